@@ -1,0 +1,80 @@
+#include "qtruntime.h"
+
+#include "numbertext.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTime>
+#include <QWidget>
+
+namespace {
+
+QMessageBox::Icon iconFor(MessageStyle style)
+{
+    switch (style) {
+    case MessageStyle::Question:
+        return QMessageBox::Question;
+    case MessageStyle::Exclamation:
+        return QMessageBox::Warning;
+    case MessageStyle::Information:
+        return QMessageBox::Information;
+    case MessageStyle::NoIcon:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+// Seeded once from the system's entropy, so every run plays other targets.
+QtRuntime::QtRuntime()
+    : m_random(QRandomGenerator::system()->generate())
+    , m_timeFormat(timeOfDayFormat(QLocale()))
+{
+}
+
+void QtRuntime::SoundBeep()
+{
+    QApplication::beep();
+}
+
+void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QString &title)
+{
+    QMessageBox box(iconFor(style), title, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                    QMessageBox::Ok);
+    // The texts can carry what the player typed; it must never be read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+double QtRuntime::NextRandom()
+{
+    return m_random.generateDouble();
+}
+
+QString QtRuntime::TimeOfDayText()
+{
+    return QLocale().toString(QTime::currentTime(), m_timeFormat);
+}
+
+std::optional<double> QtRuntime::TextToNumber(const QString &text)
+{
+    return textToNumber(text, QLocale());
+}
+
+QString QtRuntime::NumberToText(double number)
+{
+    return numberToText(number);
+}
+
+// QCoreApplication::quit() would first close every window and so run the unload handler;
+// exit() only leaves the event loop, and hiding the windows takes them off the screen now.
+void QtRuntime::EndRun()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->hide();
+    QCoreApplication::exit(0);
+}

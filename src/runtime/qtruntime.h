@@ -1,0 +1,24 @@
+#pragma once
+
+#include "runtime.h"
+
+#include <QRandomGenerator>
+
+// The runtime of the real program, on Qt.
+class QtRuntime : public Runtime
+{
+public:
+    QtRuntime();
+
+    void SoundBeep() override;
+    void ShowMessage(const QString &text, MessageStyle style, const QString &title) override;
+    double NextRandom() override;
+    QString TimeOfDayText() override;
+    std::optional<double> TextToNumber(const QString &text) override;
+    QString NumberToText(double number) override;
+    void EndRun() override;
+
+private:
+    QRandomGenerator m_random;
+    QString m_timeFormat;
+};

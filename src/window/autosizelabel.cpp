@@ -1,0 +1,25 @@
+#include "autosizelabel.h"
+
+#include <algorithm>
+
+AutoSizeLabel::AutoSizeLabel(const QString &text, const QRect &box, QWidget *parent)
+    : QLabel(parent)
+    , m_box(box)
+{
+    // Labels may repeat the player's text, which must never be read as markup.
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
+
+void AutoSizeLabel::setText(const QString &text)
+{
+    QLabel::setText(text);
+    fitText();
+}
+
+void AutoSizeLabel::fitText()
+{
+    const QSize needed = sizeHint();
+    setGeometry(m_box.left(), m_box.top(), std::clamp(needed.width(), m_box.width(), QWIDGETSIZE_MAX),
+                std::clamp(needed.height(), m_box.height(), QWIDGETSIZE_MAX));
+}

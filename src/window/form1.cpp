@@ -1,0 +1,178 @@
+#include "form1.h"
+
+#include "authorship.h"
+#include "autosizelabel.h"
+#include "form1texts.h"
+#include "hiddenlabel.h"
+#include "trefomaticon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <iterator>
+#include <limits>
+
+namespace {
+
+const QColor Green(0, 192, 0);
+constexpr int ClockInterval = 500;
+
+// The layout is drawn in twips; 15 of them make a pixel.
+QRect fromTwips(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+// Each font names the typeface it was designed with first and the free one that stands in
+// where that is missing.
+QFont font(const QStringList &families, qreal pointSize, bool bold)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFont comicSans(qreal pointSize)
+{
+    return font({ QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue") }, pointSize, true);
+}
+
+QFont verdanaBold()
+{
+    return font({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") }, 8.25, true);
+}
+
+QFont msSansSerif()
+{
+    return font({ QStringLiteral("MS Sans Serif"), QApplication::font().family() }, 8.25, false);
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette colours = widget->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    widget->setPalette(colours);
+}
+
+QLabel *headline(QWidget *parent)
+{
+    auto *label = new QLabel(Form1Texts::Headline, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(fromTwips(840, 0, 3135, 375));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(comicSans(12));
+    setTextColour(label, Qt::white);
+    return label;
+}
+
+AutoSizeLabel *autoSizeLabel(const QString &text, const QRect &box, const QFont &font,
+                             const QColor &colour, Qt::Alignment alignment, QWidget *parent)
+{
+    auto *label = new AutoSizeLabel(QString(), box, parent);
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    setTextColour(label, colour);
+    label->setText(text);
+    return label;
+}
+
+QLineEdit *entry(QWidget *parent)
+{
+    auto *edit = new QLineEdit(Form1Texts::InitialGuess, parent);
+    edit->setGeometry(fromTwips(1680, 840, 420, 315));
+    edit->setAlignment(Qt::AlignCenter);
+    // QLineEdit stops at 32767 characters unless told otherwise.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setToolTip(Form1Texts::GuessTip);
+    return edit;
+}
+
+QPushButton *button(const QString &text, const QRect &box, QWidget *parent)
+{
+    auto *push = new QPushButton(text, parent);
+    push->setGeometry(box);
+    push->setFont(msSansSerif());
+    // Enter in the entry field must not click a button for the player.
+    push->setAutoDefault(false);
+    push->setDefault(false);
+    return push;
+}
+
+HiddenLabel *hiddenLabel(const QRect &box, QWidget *parent)
+{
+    auto *label = new HiddenLabel(Green, box, parent);
+    // Beneath the visible labels, so that their text is never painted over in green.
+    label->lower();
+    return label;
+}
+
+QTimer *clock(QWidget *parent)
+{
+    auto *timer = new QTimer(parent);
+    timer->setInterval(ClockInterval);
+    timer->start();
+    return timer;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
+    , Label1(headline(this))
+    , Hlaska1(autoSizeLabel(Form1Texts::Question, fromTwips(120, 360, 4485, 285), comicSans(9.75),
+                            Qt::white, Qt::AlignHCenter, this))
+    , Text1(entry(this))
+    , Command1(button(Form1Texts::NewGame, fromTwips(120, 1320, 1095, 285), this))
+    , Command2(button(Form1Texts::Help, fromTwips(1200, 1320, 1095, 285), this))
+    , Command3(button(Form1Texts::About, fromTwips(2280, 1320, 1095, 285), this))
+    , Command4(button(Form1Texts::Quit, fromTwips(3360, 1320, 1095, 285), this))
+    , Label3(autoSizeLabel(Authorship::Copyright, fromTwips(2430, 1680, 2145, 195), verdanaBold(),
+                           Qt::black, Qt::AlignRight, this))
+    , Label4(autoSizeLabel(Form1Texts::Loading, fromTwips(0, 1680, 1005, 195), verdanaBold(),
+                           Qt::black, Qt::AlignLeft, this))
+    , Command5(button(Form1Texts::Guess, fromTwips(2100, 840, 615, 315), this))
+    , Cislo1(hiddenLabel(fromTwips(120, 0, 615, 375), this))
+    , Label5(hiddenLabel(fromTwips(0, 0, 975, 375), this))
+    , Label2(hiddenLabel(fromTwips(0, 720, 975, 375), this))
+    , Timer1(clock(this))
+{
+    setWindowTitle(Form1Texts::Title);
+    setWindowIcon(trefomatIcon());
+    setFixedSize(fromTwips(0, 0, 4560, 1875).size());
+    Command5->setEnabled(false);
+    QWidget *const tabOrder[] = { Text1, Command1, Command2, Command3, Command4, Command5 };
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void Form1::open()
+{
+    emit Load();
+    move(screen()->availableGeometry().center() - rect().center());
+    Text1->setFocus();
+    show();
+}
+
+// Painted rather than set in the palette, which would pass the green on to the buttons and
+// the entry field; those keep the platform's colours.
+void Form1::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Green);
+}
+
+// Closing never asks and is never refused.
+void Form1::closeEvent(QCloseEvent *event)
+{
+    emit Unload();
+    event->accept();
+}

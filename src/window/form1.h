@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class AutoSizeLabel;
+class HiddenLabel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The game's only window. The handlers work on its controls directly; the window itself
+// knows none of them and only announces its own two events.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+
+    // Runs the load handler, then shows the window centred on its screen.
+    void open();
+
+    // In tab order; the hidden labels come last and lie beneath the others.
+    QLabel *const Label1;
+    AutoSizeLabel *const Hlaska1;
+    QLineEdit *const Text1;
+    QPushButton *const Command1;
+    QPushButton *const Command2;
+    QPushButton *const Command3;
+    QPushButton *const Command4;
+    AutoSizeLabel *const Label3;
+    AutoSizeLabel *const Label4;
+    QPushButton *const Command5;
+    HiddenLabel *const Cislo1;
+    HiddenLabel *const Label5;
+    HiddenLabel *const Label2;
+    QTimer *const Timer1;
+
+signals:
+    void Load();
+    void Unload();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
