@@ -18,7 +18,8 @@ void bindEvents(Form1 &form, Runtime &runtime)
 {
     using Handler = void (*)(Form1 &, Runtime &);
     const auto bind = [&](const auto *sender, auto signal, Handler handler) {
-        QObject::connect(sender, signal, &form, [&form, &runtime, handler] { handler(form, runtime); });
+        QObject::connect(sender, signal, &form,
+                         [&form, &runtime, handler] { handler(form, runtime); });
     };
 
     bind(&form, &Form1::Load, Form_Load);

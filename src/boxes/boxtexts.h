@@ -15,7 +15,10 @@ inline const QString QuitTitle = QStringLiteral("Konec");
 
 inline const QString HelpTitle = QStringLiteral("Nápověda");
 inline const QString HelpParagraph = QStringLiteral(
-    "Zkuste uhodnout, jaké číslo si myslí počítač.Nejprve klikňete na Nová hra.Tím se zpřístupní volba Zkus.Hádejte číslo, které počítač náhodně vygeneruje od 0 - 99 a zapište jej do textového pole vedle tlačítka Zkus a právě na toto tlačítko klikněte.Nad tlačítkem se zobrazí zpráva.Zde zobrazované hlášky Vás již dále provedou zbytkem hry !");
+    "Zkuste uhodnout, jaké číslo si myslí počítač.Nejprve klikňete na Nová hra.Tím se zpřístupní "
+    "volba Zkus.Hádejte číslo, které počítač náhodně vygeneruje od 0 - 99 a zapište jej do "
+    "textového pole vedle tlačítka Zkus a právě na toto tlačítko klikněte.Nad tlačítkem se zobrazí "
+    "zpráva.Zde zobrazované hlášky Vás již dále provedou zbytkem hry !");
 inline const QString HelpEnd = QStringLiteral("Enjoy !");
 
 inline const QString AboutTitle = QStringLiteral("About");

@@ -45,7 +45,8 @@ QList<Box> aboutBoxes(const QString &startTime)
     return {
         { AboutTitle,
           MessageStyle::Information,
-          { AboutName, AboutVersion, AboutKind, AboutStartedBefore + startTime + AboutStartedAfter } },
+          { AboutName, AboutVersion, AboutKind,
+            AboutStartedBefore + startTime + AboutStartedAfter } },
         { CopyrightTitle, MessageStyle::Information, { Authorship::Copyright } },
         { ContactsTitle,
           MessageStyle::Information,

@@ -7,7 +7,7 @@
 
 void showCreditBox(Runtime &runtime, const QString &title)
 {
-    const QString text = BoxTexts::CreditLine + BoxTexts::LineBreak + Authorship::Author
-        + BoxTexts::CreditEnd;
+    const QString text
+        = BoxTexts::CreditLine + BoxTexts::LineBreak + Authorship::Author + BoxTexts::CreditEnd;
     runtime.ShowMessage(text, MessageStyle::Exclamation, title);
 }

@@ -29,8 +29,7 @@ QMessageBox::Icon iconFor(MessageStyle style)
 
 // Seeded once from the system's entropy, so every run plays other targets.
 QtRuntime::QtRuntime()
-    : m_random(QRandomGenerator::system()->generate())
-    , m_timeFormat(timeOfDayFormat(QLocale()))
+    : m_random(QRandomGenerator::system()->generate()), m_timeFormat(timeOfDayFormat(QLocale()))
 {
 }
 
@@ -41,7 +40,8 @@ void QtRuntime::SoundBeep()
 
 void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QString &title)
 {
-    QMessageBox box(iconFor(style), title, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+    QMessageBox box(iconFor(style), title,
+                    QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                     QMessageBox::Ok);
     // The texts can carry what the player typed; it must never be read as markup.
     box.setTextFormat(Qt::PlainText);

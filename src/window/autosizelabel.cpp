@@ -1,10 +1,11 @@
 #include "autosizelabel.h"
 
+#include <QAccessible>
+
 #include <algorithm>
 
 AutoSizeLabel::AutoSizeLabel(const QString &text, const QRect &box, QWidget *parent)
-    : QLabel(parent)
-    , m_box(box)
+    : QLabel(parent), m_box(box)
 {
     // Labels may repeat the player's text, which must never be read as markup.
     setTextFormat(Qt::PlainText);
@@ -15,11 +16,19 @@ void AutoSizeLabel::setText(const QString &text)
 {
     QLabel::setText(text);
     fitText();
+    // Qt 6.4's QLabel tells assistive technology nothing of a new text, and an explicit
+    // accessible name would hide the text from it anyway. Every setting counts: the same
+    // answer twice is news to a player who cannot see the label.
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void AutoSizeLabel::fitText()
 {
     const QSize needed = sizeHint();
-    setGeometry(m_box.left(), m_box.top(), std::clamp(needed.width(), m_box.width(), QWIDGETSIZE_MAX),
+    setGeometry(m_box.left(), m_box.top(),
+                std::clamp(needed.width(), m_box.width(), QWIDGETSIZE_MAX),
                 std::clamp(needed.height(), m_box.height(), QWIDGETSIZE_MAX));
 }

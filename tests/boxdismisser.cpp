@@ -1,0 +1,31 @@
+#include "boxdismisser.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+BoxDismisser::BoxDismisser(const QWidget *mainWindow) : m_mainWindow(mainWindow)
+{
+    m_poll.setInterval(10);
+    connect(&m_poll, &QTimer::timeout, this, &BoxDismisser::dismissOpenBox);
+    m_poll.start();
+}
+
+QStringList BoxDismisser::titles() const
+{
+    QStringList titles;
+    for (const Seen &box : seen)
+        titles.append(box.title);
+    return titles;
+}
+
+void BoxDismisser::dismissOpenBox()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    seen.append({ box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
+                  box->textFormat(), box->windowModality(),
+                  m_mainWindow && m_mainWindow->isVisible() });
+    QTest::keyClick(box, Qt::Key_Return);
+}

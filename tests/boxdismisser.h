@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QTimer>
+
+// Plays the player in front of real message boxes: notes each box that comes up and
+// dismisses it with the Return key.
+class BoxDismisser : public QObject
+{
+public:
+    struct Seen
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        int buttons;
+        Qt::TextFormat format;
+        Qt::WindowModality modality;
+        bool mainWindowVisible;
+    };
+
+    explicit BoxDismisser(const QWidget *mainWindow = nullptr);
+
+    QList<Seen> seen;
+    QStringList titles() const;
+
+private:
+    void dismissOpenBox();
+
+    const QWidget *m_mainWindow;
+    QTimer m_poll;
+};

@@ -1,0 +1,137 @@
+#include "boxdismisser.h"
+
+#include "runtime/qtruntime.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <set>
+
+class TestQtRuntime : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsAModalBoxWithOnlyOk_data();
+    void showsAModalBoxWithOnlyOk();
+    void neverReadsBoxTextAsMarkup();
+    void randomValuesLieInTheUnitInterval();
+    void everyRunDrawsOtherValues();
+    void timeOfDayHasSeconds();
+    void readsNumbersInTheUsersLocale();
+    void endRunLeavesTheLoopWithoutClosingTheWindow();
+};
+
+void TestQtRuntime::showsAModalBoxWithOnlyOk_data()
+{
+    QTest::addColumn<MessageStyle>("style");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+
+    QTest::newRow("0") << MessageStyle::NoIcon << QMessageBox::NoIcon;
+    QTest::newRow("32") << MessageStyle::Question << QMessageBox::Question;
+    QTest::newRow("48") << MessageStyle::Exclamation << QMessageBox::Warning;
+    QTest::newRow("64") << MessageStyle::Information << QMessageBox::Information;
+}
+
+void TestQtRuntime::showsAModalBoxWithOnlyOk()
+{
+    QFETCH(MessageStyle, style);
+    QFETCH(QMessageBox::Icon, icon);
+
+    QtRuntime runtime;
+    BoxDismisser player;
+    runtime.ShowMessage(QStringLiteral("první\r\ndruhý"), style, QStringLiteral("Titulek"));
+
+    QCOMPARE(player.seen.size(), 1);
+    const BoxDismisser::Seen &box = player.seen.first();
+    QCOMPARE(box.title, QStringLiteral("Titulek"));
+    QCOMPARE(box.text, QStringLiteral("první\ndruhý"));
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.buttons, 1);
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+}
+
+void TestQtRuntime::neverReadsBoxTextAsMarkup()
+{
+    QtRuntime runtime;
+    BoxDismisser player;
+    runtime.ShowMessage(QStringLiteral("<img src=\"/etc/passwd\"><b>x</b>"), MessageStyle::NoIcon,
+                        QString());
+
+    QCOMPARE(player.seen.size(), 1);
+    QCOMPARE(player.seen.first().format, Qt::PlainText);
+}
+
+void TestQtRuntime::randomValuesLieInTheUnitInterval()
+{
+    QtRuntime runtime;
+    std::set<int> targets;
+    for (int i = 0; i < 10000; ++i) {
+        const double r = runtime.NextRandom();
+        QVERIFY(r >= 0.0 && r < 1.0);
+        targets.insert(int(r * 100));
+    }
+    QCOMPARE(targets.size(), std::size_t(100));
+}
+
+void TestQtRuntime::everyRunDrawsOtherValues()
+{
+    QtRuntime first;
+    QtRuntime second;
+    QList<double> a;
+    QList<double> b;
+    for (int i = 0; i < 8; ++i) {
+        a.append(first.NextRandom());
+        b.append(second.NextRandom());
+    }
+    QVERIFY(a != b);
+}
+
+void TestQtRuntime::timeOfDayHasSeconds()
+{
+    QLocale::setDefault(QLocale::c());
+    QtRuntime runtime;
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                .match(runtime.TimeOfDayText())
+                .hasMatch());
+}
+
+void TestQtRuntime::readsNumbersInTheUsersLocale()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("cs_CZ")));
+    QtRuntime runtime;
+    QCOMPARE(runtime.TextToNumber(QStringLiteral("7,5")), std::optional<double>(7.5));
+    QCOMPARE(runtime.TextToNumber(QStringLiteral("nan")), std::nullopt);
+    QCOMPARE(runtime.NumberToText(12), QStringLiteral("12"));
+    QLocale::setDefault(QLocale::c());
+}
+
+// Closing the windows here would run the unload handler, whose goodbye has already been said.
+void TestQtRuntime::endRunLeavesTheLoopWithoutClosingTheWindow()
+{
+    class Window : public QWidget
+    {
+    public:
+        int closes = 0;
+
+    protected:
+        void closeEvent(QCloseEvent *) override { ++closes; }
+    } window;
+    window.show();
+    QtRuntime runtime;
+    int deliveredAfterEnd = 0;
+    QTimer::singleShot(0, &window, [&] {
+        runtime.EndRun();
+        QTimer::singleShot(0, &window, [&] { ++deliveredAfterEnd; });
+    });
+
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(window.closes, 0);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(deliveredAfterEnd, 0);
+}
+
+QTEST_MAIN(TestQtRuntime)
+#include "tst_qtruntime.moc"

@@ -1,0 +1,277 @@
+#include "window/autosizelabel.h"
+#include "window/form1.h"
+#include "window/hiddenlabel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isAFixedGreenWindowTitledTrefomat();
+    void placesEveryControlOnItsTwips_data();
+    void placesEveryControlOnItsTwips();
+    void showsItsTextsAtCreation_data();
+    void showsItsTextsAtCreation();
+    void drawsTextsInTheirColoursAndFonts_data();
+    void drawsTextsInTheirColoursAndFonts();
+    void entryTakesAnyLength();
+    void labelsNeverRenderMarkup();
+    void statusLineWidensForALongAnswerKeepingItsLeftEdge();
+    void hiddenLabelsNeverShowTheirText();
+    void guessButtonStartsDisabled();
+    void focusRunsThroughEntryAndButtons_data();
+    void focusRunsThroughEntryAndButtons();
+    void noButtonAnswersEnterOrEscape();
+};
+
+namespace {
+
+QRect fromTwips(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QWidget *control(Form1 &form, const QString &name)
+{
+    return form.findChild<QWidget *>(name);
+}
+
+} // namespace
+
+void TestForm1::isAFixedGreenWindowTitledTrefomat()
+{
+    Form1 form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Trefomat!"));
+    QCOMPARE(form.size(), QSize(304, 125));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!form.windowIcon().isNull());
+    const QImage picture = form.grab().toImage();
+    QCOMPARE(picture.pixelColor(2, 80), QColor(0, 192, 0));
+    QCOMPARE(picture.pixelColor(300, 60), QColor(0, 192, 0));
+}
+
+void TestForm1::placesEveryControlOnItsTwips_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("box");
+
+    QTest::newRow("Label1") << "Label1" << fromTwips(840, 0, 3135, 375);
+    QTest::newRow("Hlaska1") << "Hlaska1" << fromTwips(120, 360, 4485, 285);
+    QTest::newRow("Text1") << "Text1" << fromTwips(1680, 840, 420, 315);
+    QTest::newRow("Command1") << "Command1" << fromTwips(120, 1320, 1095, 285);
+    QTest::newRow("Command2") << "Command2" << fromTwips(1200, 1320, 1095, 285);
+    QTest::newRow("Command3") << "Command3" << fromTwips(2280, 1320, 1095, 285);
+    QTest::newRow("Command4") << "Command4" << fromTwips(3360, 1320, 1095, 285);
+    QTest::newRow("Label3") << "Label3" << fromTwips(2430, 1680, 2145, 195);
+    QTest::newRow("Label4") << "Label4" << fromTwips(0, 1680, 1005, 195);
+    QTest::newRow("Command5") << "Command5" << fromTwips(2100, 840, 615, 315);
+    QTest::newRow("Cislo1") << "Cislo1" << fromTwips(120, 0, 615, 375);
+    QTest::newRow("Label5") << "Label5" << fromTwips(0, 0, 975, 375);
+    QTest::newRow("Label2") << "Label2" << fromTwips(0, 720, 975, 375);
+}
+
+void TestForm1::placesEveryControlOnItsTwips()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, box);
+
+    Form1 form;
+    QCOMPARE(control(form, name)->geometry(), box);
+}
+
+void TestForm1::showsItsTextsAtCreation_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Label1") << "Label1" << QStringLiteral("Myslím si číslo od 0 do 99 !");
+    QTest::newRow("Hlaska1") << "Hlaska1" << QStringLiteral("Jaké je to číslo ?");
+    QTest::newRow("Text1") << "Text1" << QStringLiteral("99");
+    QTest::newRow("Command1") << "Command1" << QStringLiteral("Nová hra");
+    QTest::newRow("Command2") << "Command2" << QStringLiteral("Nápověda");
+    QTest::newRow("Command3") << "Command3" << QStringLiteral("About");
+    QTest::newRow("Command4") << "Command4" << QStringLiteral("Konec hry");
+    QTest::newRow("Label4") << "Label4" << QStringLiteral("Loading ...");
+    QTest::newRow("Command5") << "Command5" << QStringLiteral("Zkus");
+}
+
+void TestForm1::showsItsTextsAtCreation()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+
+    Form1 form;
+    QWidget *widget = control(form, name);
+    QString shown;
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        shown = label->text();
+    else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        shown = edit->text();
+    else if (auto *button = qobject_cast<QPushButton *>(widget))
+        shown = button->text();
+    QCOMPARE(shown, text);
+}
+
+void TestForm1::drawsTextsInTheirColoursAndFonts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<Qt::Alignment>("alignment");
+
+    const QColor green(0, 192, 0);
+    const QString comic = QStringLiteral("Comic Sans MS");
+    const QString verdana = QStringLiteral("Verdana");
+    QTest::newRow("Label1") << "Label1" << QColor(Qt::white) << comic << 12.0 << true
+                            << Qt::Alignment(Qt::AlignHCenter);
+    QTest::newRow("Hlaska1") << "Hlaska1" << QColor(Qt::white) << comic << 9.75 << true
+                             << Qt::Alignment(Qt::AlignHCenter);
+    QTest::newRow("Label3") << "Label3" << QColor(Qt::black) << verdana << 8.25 << true
+                            << Qt::Alignment(Qt::AlignRight);
+    QTest::newRow("Label4") << "Label4" << QColor(Qt::black) << verdana << 8.25 << true
+                            << Qt::Alignment(Qt::AlignLeft);
+    for (const char *hidden : { "Cislo1", "Label5", "Label2" }) {
+        QTest::newRow(hidden) << hidden << green << QString() << 0.0 << false
+                              << Qt::Alignment(Qt::AlignLeft);
+    }
+}
+
+void TestForm1::drawsTextsInTheirColoursAndFonts()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, colour);
+    QFETCH(QString, family);
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    QFETCH(Qt::Alignment, alignment);
+
+    Form1 form;
+    auto *label = qobject_cast<QLabel *>(control(form, name));
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    QVERIFY(!label->autoFillBackground());
+    QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, alignment);
+    if (family.isEmpty())
+        return;
+    QCOMPARE(label->font().families().value(0), family);
+    QCOMPARE(label->font().pointSizeF(), points);
+    QCOMPARE(label->font().bold(), bold);
+}
+
+void TestForm1::entryTakesAnyLength()
+{
+    Form1 form;
+    QCOMPARE(form.Text1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(form.Text1->toolTip(), QStringLiteral("Zkuste uhodnout, jaké číslo si myslím !"));
+    const QString longGuess(40000, u'7');
+    form.Text1->setText(longGuess);
+    QCOMPARE(form.Text1->text().size(), longGuess.size());
+}
+
+void TestForm1::labelsNeverRenderMarkup()
+{
+    Form1 form;
+    const QList<QLabel *> labels = form.findChildren<QLabel *>();
+    QCOMPARE(labels.size(), 7);
+    for (QLabel *label : labels)
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+
+    // Read as rich text the markup would shrink to the one bold "x".
+    form.Hlaska1->setText(QStringLiteral("<b>x</b><img src=\"missing.png\">"));
+    QVERIFY(form.Hlaska1->sizeHint().width()
+            > form.Hlaska1->fontMetrics().horizontalAdvance(QStringLiteral("<b>x</b>")));
+}
+
+void TestForm1::statusLineWidensForALongAnswerKeepingItsLeftEdge()
+{
+    Form1 form;
+    const QRect box = form.Hlaska1->geometry();
+    const QString longAnswer = QString(60, u'9') + QStringLiteral(" to není zkuste ubrat !");
+    form.Hlaska1->setText(longAnswer);
+    QCOMPARE(form.Hlaska1->x(), box.x());
+    QVERIFY(form.Hlaska1->width() >= form.Hlaska1->fontMetrics().horizontalAdvance(longAnswer));
+
+    form.Hlaska1->setText(QStringLiteral("1 to není zkuste přidat !"));
+    QCOMPARE(form.Hlaska1->geometry(), box);
+}
+
+void TestForm1::hiddenLabelsNeverShowTheirText()
+{
+    Form1 form;
+    const QImage empty = form.grab().toImage();
+    for (QLabel *label : { static_cast<QLabel *>(form.Cislo1), static_cast<QLabel *>(form.Label5),
+                           static_cast<QLabel *>(form.Label2) })
+        label->setText(QStringLiteral("8888888888 88:88:88"));
+    QCOMPARE(form.grab().toImage(), empty);
+}
+
+void TestForm1::guessButtonStartsDisabled()
+{
+    Form1 form;
+    QVERIFY(!form.Command5->isEnabled());
+}
+
+void TestForm1::focusRunsThroughEntryAndButtons_data()
+{
+    QTest::addColumn<bool>("guessAllowed");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("Zkus disabled") << false << QStringList { "Text1",    "Command1", "Command2",
+                                                             "Command3", "Command4", "Text1" };
+    QTest::newRow("Zkus enabled") << true
+                                  << QStringList { "Text1",    "Command1", "Command2", "Command3",
+                                                   "Command4", "Command5", "Text1" };
+}
+
+void TestForm1::focusRunsThroughEntryAndButtons()
+{
+    QFETCH(bool, guessAllowed);
+    QFETCH(QStringList, order);
+
+    Form1 form;
+    form.Command5->setEnabled(guessAllowed);
+    form.open();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QStringList visited { QApplication::focusWidget()->objectName() };
+    while (visited.size() < order.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, order);
+}
+
+void TestForm1::noButtonAnswersEnterOrEscape()
+{
+    Form1 form;
+    form.Command5->setEnabled(true);
+    form.open();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    int clicks = 0;
+    const QList<QPushButton *> buttons = form.findChildren<QPushButton *>();
+    for (QPushButton *button : buttons)
+        connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
+
+    QList<QWidget *> focusable { form.Text1 };
+    focusable.append(QList<QWidget *>(buttons.begin(), buttons.end()));
+    for (QWidget *widget : focusable) {
+        widget->setFocus();
+        for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape })
+            QTest::keyClick(widget, key);
+    }
+    QCOMPARE(clicks, 0);
+    QTest::keyClick(form.Command1, Qt::Key_Space);
+    QCOMPARE(clicks, 1);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
