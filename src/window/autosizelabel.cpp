@@ -23,6 +23,12 @@ void AutoSizeLabel::setText(const QString &text)
         QAccessibleEvent changed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (m_announces) {
+        QAccessibleAnnouncementEvent announcement(this, text);
+        QAccessible::updateAccessibility(&announcement);
+    }
+#endif
 }
 
 void AutoSizeLabel::fitText()

@@ -16,9 +16,12 @@ public:
     // Hides QLabel::setText, which is not virtual, so that every text set through an
     // AutoSizeLabel refits the label.
     void setText(const QString &text);
+    // Whether every new text is also announced to assistive technology, where Qt can.
+    void setAnnouncesChanges(bool announces) { m_announces = announces; }
 
 private:
     void fitText();
 
     QRect m_box;
+    bool m_announces = false;
 };

@@ -93,6 +93,8 @@ QLineEdit *entry(QWidget *parent)
     // QLineEdit stops at 32767 characters unless told otherwise.
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setToolTip(Form1Texts::GuessTip);
+    edit->setAccessibleName(Form1Texts::GuessName);
+    edit->setAccessibleDescription(Form1Texts::GuessDescription);
     return edit;
 }
 
@@ -159,6 +161,9 @@ Form1::Form1(QWidget *parent)
     setWindowTitle(Form1Texts::Title);
     setWindowIcon(trefomatIcon());
     setFixedSize(fromTwips(0, 0, 4560, 1875).size());
+    // The other buttons are named by their Czech captions.
+    Command3->setAccessibleName(Form1Texts::AboutName);
+    Hlaska1->setAnnouncesChanges(true);
     Command5->setEnabled(false);
     QWidget *const tabOrder[] = { Text1, Command1, Command2, Command3, Command4, Command5 };
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)

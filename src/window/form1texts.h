@@ -18,4 +18,9 @@ inline const QString Quit = QStringLiteral("Konec hry");
 inline const QString Guess = QStringLiteral("Zkus");
 inline const QString Loading = QStringLiteral("Loading ...");
 
+// What assistive technology calls the controls that a player uses.
+inline const QString GuessName = QStringLiteral("Váš tip");
+inline const QString GuessDescription = QStringLiteral("Napište číslo od 0 do 99 a stiskněte Zkus");
+inline const QString AboutName = QStringLiteral("O hře");
+
 } // namespace Form1Texts
