@@ -6,6 +6,7 @@
 #include "hiddenlabel.h"
 #include "trefomaticon.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -125,12 +126,27 @@ QTimer *clock(QWidget *parent)
     return timer;
 }
 
+// A plain top-level QWidget reads as a mere filler; screen readers announce a window.
+QAccessibleInterface *windowAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(Form1::staticMetaObject.className()) && object
+        && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+// Installed before the first control exists, so that nothing asks for an interface early.
+Qt::WindowFlags form1Flags()
+{
+    QAccessible::installFactory(windowAccessible);
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+}
+
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, form1Flags()),
       Label1(headline(this)),
       Hlaska1(autoSizeLabel(Form1Texts::Question, fromTwips(120, 360, 4485, 285), comicSans(9.75),
                             Qt::white, Qt::AlignHCenter, this)),
