@@ -146,8 +146,7 @@ Qt::WindowFlags form1Flags()
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, form1Flags()),
-      Label1(headline(this)),
+    : QWidget(parent, form1Flags()), Label1(headline(this)),
       Hlaska1(autoSizeLabel(Form1Texts::Question, fromTwips(120, 360, 4485, 285), comicSans(9.75),
                             Qt::white, Qt::AlignHCenter, this)),
       Text1(entry(this)),
