@@ -4,7 +4,8 @@
 #include <QApplication>
 #include <QTest>
 
-BoxDismisser::BoxDismisser(const QWidget *mainWindow) : m_mainWindow(mainWindow)
+BoxDismisser::BoxDismisser(const QWidget *mainWindow)
+    : m_mainWindow(mainWindow)
 {
     m_poll.setInterval(10);
     connect(&m_poll, &QTimer::timeout, this, &BoxDismisser::dismissOpenBox);

@@ -29,7 +29,8 @@ QMessageBox::Icon iconFor(MessageStyle style)
 
 // Seeded once from the system's entropy, so every run plays other targets.
 QtRuntime::QtRuntime()
-    : m_random(QRandomGenerator::system()->generate()), m_timeFormat(timeOfDayFormat(QLocale()))
+    : m_random(QRandomGenerator::system()->generate())
+    , m_timeFormat(timeOfDayFormat(QLocale()))
 {
 }
 

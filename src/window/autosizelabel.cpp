@@ -5,7 +5,8 @@
 #include <algorithm>
 
 AutoSizeLabel::AutoSizeLabel(const QString &text, const QRect &box, QWidget *parent)
-    : QLabel(parent), m_box(box)
+    : QLabel(parent)
+    , m_box(box)
 {
     // Labels may repeat the player's text, which must never be read as markup.
     setTextFormat(Qt::PlainText);

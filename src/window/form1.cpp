@@ -146,22 +146,24 @@ Qt::WindowFlags form1Flags()
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, form1Flags()), Label1(headline(this)),
-      Hlaska1(autoSizeLabel(Form1Texts::Question, fromTwips(120, 360, 4485, 285), comicSans(9.75),
-                            Qt::white, Qt::AlignHCenter, this)),
-      Text1(entry(this)),
-      Command1(button(Form1Texts::NewGame, fromTwips(120, 1320, 1095, 285), this)),
-      Command2(button(Form1Texts::Help, fromTwips(1200, 1320, 1095, 285), this)),
-      Command3(button(Form1Texts::About, fromTwips(2280, 1320, 1095, 285), this)),
-      Command4(button(Form1Texts::Quit, fromTwips(3360, 1320, 1095, 285), this)),
-      Label3(autoSizeLabel(Authorship::Copyright, fromTwips(2430, 1680, 2145, 195), verdanaBold(),
-                           Qt::black, Qt::AlignRight, this)),
-      Label4(autoSizeLabel(Form1Texts::Loading, fromTwips(0, 1680, 1005, 195), verdanaBold(),
-                           Qt::black, Qt::AlignLeft, this)),
-      Command5(button(Form1Texts::Guess, fromTwips(2100, 840, 615, 315), this)),
-      Cislo1(hiddenLabel(fromTwips(120, 0, 615, 375), this)),
-      Label5(hiddenLabel(fromTwips(0, 0, 975, 375), this)),
-      Label2(hiddenLabel(fromTwips(0, 720, 975, 375), this)), Timer1(clock(this))
+    : QWidget(parent, form1Flags())
+    , Label1(headline(this))
+    , Hlaska1(autoSizeLabel(Form1Texts::Question, fromTwips(120, 360, 4485, 285), comicSans(9.75),
+                            Qt::white, Qt::AlignHCenter, this))
+    , Text1(entry(this))
+    , Command1(button(Form1Texts::NewGame, fromTwips(120, 1320, 1095, 285), this))
+    , Command2(button(Form1Texts::Help, fromTwips(1200, 1320, 1095, 285), this))
+    , Command3(button(Form1Texts::About, fromTwips(2280, 1320, 1095, 285), this))
+    , Command4(button(Form1Texts::Quit, fromTwips(3360, 1320, 1095, 285), this))
+    , Label3(autoSizeLabel(Authorship::Copyright, fromTwips(2430, 1680, 2145, 195), verdanaBold(),
+                           Qt::black, Qt::AlignRight, this))
+    , Label4(autoSizeLabel(Form1Texts::Loading, fromTwips(0, 1680, 1005, 195), verdanaBold(),
+                           Qt::black, Qt::AlignLeft, this))
+    , Command5(button(Form1Texts::Guess, fromTwips(2100, 840, 615, 315), this))
+    , Cislo1(hiddenLabel(fromTwips(120, 0, 615, 375), this))
+    , Label5(hiddenLabel(fromTwips(0, 0, 975, 375), this))
+    , Label2(hiddenLabel(fromTwips(0, 720, 975, 375), this))
+    , Timer1(clock(this))
 {
     const std::pair<QObject *, const char *> names[] = {
         { Label1, "Label1" },     { Hlaska1, "Hlaska1" },   { Text1, "Text1" },
