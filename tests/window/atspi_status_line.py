@@ -77,22 +77,44 @@ time.sleep(0.5)
 game = subprocess.Popen([game_path], env=env)
 try:
     app = wait_for("game on the bus", game_app)
-    start_ok = wait_for("Start box", lambda: (lambda box: box and find(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))(
-        next((n for n in descendants(app) if n.name == "Start"), None)))
-    press(start_ok)
-    window = wait_for("main window", lambda: find(app, pyatspi.ROLE_FRAME, "Trefomat!"))
+    def start_box_ok():
+        box = next((n for n in descendants(app) if n.name == "Start"), None)
+        return box and find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
+
+    def main_window_after_start():
+        # A press that comes before the box is ready to take it is lost: press until the
+        # window shows.
+        ok = start_box_ok()
+        if ok is not None:
+            press(ok)
+            time.sleep(0.2)
+        window = find(app, pyatspi.ROLE_FRAME, "Trefomat!")
+        if window is not None and window.getState().contains(pyatspi.STATE_SHOWING):
+            return window
+        return None
+
+    wait_for("Start box", start_box_ok)
+    window = wait_for("main window", main_window_after_start, seconds=30)
     status = wait_for("status line", lambda: find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?"))
 
-    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra"))
+    new_game = find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra")
+    press(new_game)
     entry = wait_for("entry", lambda: next((n for n in descendants(window)
                                              if n.name == "Váš tip"), None))
     # A new round leaves 0 in the entry, which is the guess played here.
     wait_for("0 in the entry", lambda: entry if entry.queryText().getText(0, -1) == "0" else None)
     guess = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
     wait_for("enabled Zkus", lambda: guess if guess.getState().contains(pyatspi.STATE_ENABLED) else None)
-    press(guess)
     answers = ("0 to není zkuste přidat !", "Vítězství je Vaše na 1. pokus")
-    wait_for("answer in the status line", lambda: status if status.name in answers else None)
+
+    def answered():
+        if status.name in answers:
+            return status
+        press(guess)
+        time.sleep(0.3)
+        return status if status.name in answers else None
+
+    wait_for("answer in the status line", answered, seconds=30)
 
     tree = describe(window)
     if tree_output:
