@@ -1,16 +1,13 @@
 #include "numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 bool hasDigit(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c.isDigit())
-            return true;
-    }
-    return false;
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
 } // namespace

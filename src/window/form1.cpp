@@ -28,7 +28,7 @@ constexpr int ClockInterval = 500;
 // The layout is drawn in twips; 15 of them make a pixel.
 QRect fromTwips(int left, int top, int width, int height)
 {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
+    return { left / 15, top / 15, width / 15, height / 15 };
 }
 
 // Each font names the typeface it was designed with first and the free one that stands in

@@ -35,7 +35,7 @@ namespace {
 
 QRect fromTwips(int left, int top, int width, int height)
 {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
+    return { left / 15, top / 15, width / 15, height / 15 };
 }
 
 QWidget *control(Form1 &form, const QString &name)
