@@ -10,13 +10,24 @@ AutoSizeLabel::AutoSizeLabel(const QString &text, const QRect &box, QWidget *par
 {
     // Labels may repeat the player's text, which must never be read as markup.
     setTextFormat(Qt::PlainText);
+    setGeometry(m_box);
     setText(text);
+}
+
+// Measuring a text loads its font, which can wait until the label is first shown: the game
+// greets the player before its window appears.
+bool AutoSizeLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        fitText();
+    return QLabel::event(event);
 }
 
 void AutoSizeLabel::setText(const QString &text)
 {
     QLabel::setText(text);
-    fitText();
+    if (isVisible())
+        fitText();
     // Qt 6.4's QLabel tells assistive technology nothing of a new text, and an explicit
     // accessible name would hide the text from it anyway. Every setting counts: the same
     // answer twice is news to a player who cannot see the label.

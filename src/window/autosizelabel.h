@@ -19,6 +19,9 @@ public:
     // Whether every new text is also announced to assistive technology, where Qt can.
     void setAnnouncesChanges(bool announces) { m_announces = announces; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void fitText();
 

@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -31,12 +33,18 @@ QRect fromTwips(int left, int top, int width, int height)
     return { left / 15, top / 15, width / 15, height / 15 };
 }
 
-// Each font names the typeface it was designed with first and the free one that stands in
-// where that is missing.
+// Each font is the typeface it was designed with where that is installed, and the free one
+// that stands in for it elsewhere. Choosing one family up front spares Qt the search for
+// fallbacks of a family that is not there.
 QFont font(const QStringList &families, qreal pointSize, bool bold)
 {
-    QFont font;
-    font.setFamilies(families);
+    // Not QFontDatabase::hasFamily, which asks fontconfig to resolve aliases every time.
+    const QStringList everyFamily = QFontDatabase::families();
+    const auto installed
+        = std::find_if(families.begin(), families.end(), [&](const QString &family) {
+              return everyFamily.contains(family, Qt::CaseInsensitive);
+          });
+    QFont font(installed != families.end() ? *installed : families.last());
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
@@ -52,9 +60,14 @@ QFont verdanaBold()
     return font({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") }, 8.25, true);
 }
 
+// MS Sans Serif 8.25 pt was the Windows interface font of its day; where it is missing, the
+// platform's own interface font, at its own size, stands in for it.
 QFont msSansSerif()
 {
-    return font({ QStringLiteral("MS Sans Serif"), QApplication::font().family() }, 8.25, false);
+    const QString family = QStringLiteral("MS Sans Serif");
+    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+        return QApplication::font();
+    return font({ family }, 8.25, false);
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)

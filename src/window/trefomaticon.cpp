@@ -86,6 +86,13 @@ public:
         return QPixmap::fromImage(trefomatIconImage(qMin(size.width(), size.height())));
     }
 
+    // The sizes a window manager is offered; it scales the nearest, and any other size is
+    // still drawn when asked for.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return { QSize(16, 16), QSize(ClassicSize, ClassicSize), QSize(48, 48) };
+    }
+
     QIconEngine *clone() const override { return new TrefomatIconEngine; }
     QString key() const override { return QStringLiteral("TrefomatIconEngine"); }
 };

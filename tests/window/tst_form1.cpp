@@ -2,6 +2,7 @@
 #include "window/form1.h"
 #include "window/hiddenlabel.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,14 +126,15 @@ void TestForm1::drawsTextsInTheirColoursAndFonts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QColor>("colour");
-    QTest::addColumn<QString>("family");
+    QTest::addColumn<QStringList>("families");
     QTest::addColumn<qreal>("points");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<Qt::Alignment>("alignment");
 
     const QColor green(0, 192, 0);
-    const QString comic = QStringLiteral("Comic Sans MS");
-    const QString verdana = QStringLiteral("Verdana");
+    // The typeface the window was designed with, or the free one that stands in for it.
+    const QStringList comic { QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue") };
+    const QStringList verdana { QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") };
     QTest::newRow("Label1") << "Label1" << QColor(Qt::white) << comic << 12.0 << true
                             << Qt::Alignment(Qt::AlignHCenter);
     QTest::newRow("Hlaska1") << "Hlaska1" << QColor(Qt::white) << comic << 9.75 << true
@@ -142,7 +144,7 @@ void TestForm1::drawsTextsInTheirColoursAndFonts_data()
     QTest::newRow("Label4") << "Label4" << QColor(Qt::black) << verdana << 8.25 << true
                             << Qt::Alignment(Qt::AlignLeft);
     for (const char *hidden : { "Cislo1", "Label5", "Label2" }) {
-        QTest::newRow(hidden) << hidden << green << QString() << 0.0 << false
+        QTest::newRow(hidden) << hidden << green << QStringList() << 0.0 << false
                               << Qt::Alignment(Qt::AlignLeft);
     }
 }
@@ -151,7 +153,7 @@ void TestForm1::drawsTextsInTheirColoursAndFonts()
 {
     QFETCH(QString, name);
     QFETCH(QColor, colour);
-    QFETCH(QString, family);
+    QFETCH(QStringList, families);
     QFETCH(qreal, points);
     QFETCH(bool, bold);
     QFETCH(Qt::Alignment, alignment);
@@ -161,9 +163,10 @@ void TestForm1::drawsTextsInTheirColoursAndFonts()
     QCOMPARE(label->palette().color(QPalette::WindowText), colour);
     QVERIFY(!label->autoFillBackground());
     QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, alignment);
-    if (family.isEmpty())
+    if (families.isEmpty())
         return;
-    QCOMPARE(label->font().families().value(0), family);
+    QVERIFY2(families.contains(QFontInfo(label->font()).family()),
+             qPrintable(QFontInfo(label->font()).family()));
     QCOMPARE(label->font().pointSizeF(), points);
     QCOMPARE(label->font().bold(), bold);
 }
@@ -197,12 +200,18 @@ void TestForm1::statusLineWidensForALongAnswerKeepingItsLeftEdge()
     Form1 form;
     const QRect box = form.Hlaska1->geometry();
     const QString longAnswer = QString(60, u'9') + QStringLiteral(" to není zkuste ubrat !");
+    const int needed = form.Hlaska1->fontMetrics().horizontalAdvance(longAnswer);
+    // Set before the window is shown, fitted when it is.
     form.Hlaska1->setText(longAnswer);
+    form.show();
     QCOMPARE(form.Hlaska1->x(), box.x());
-    QVERIFY(form.Hlaska1->width() >= form.Hlaska1->fontMetrics().horizontalAdvance(longAnswer));
+    QVERIFY(form.Hlaska1->width() >= needed);
 
     form.Hlaska1->setText(QStringLiteral("1 to není zkuste přidat !"));
     QCOMPARE(form.Hlaska1->geometry(), box);
+    form.Hlaska1->setText(longAnswer);
+    QCOMPARE(form.Hlaska1->x(), box.x());
+    QVERIFY(form.Hlaska1->width() >= needed);
 }
 
 void TestForm1::hiddenLabelsNeverShowTheirText()
