@@ -4,8 +4,9 @@
 #include <QApplication>
 #include <QTest>
 
-BoxDismisser::BoxDismisser(const QWidget *mainWindow)
+BoxDismisser::BoxDismisser(const QWidget *mainWindow, Qt::Key key)
     : m_mainWindow(mainWindow)
+    , m_key(key)
 {
     m_poll.setInterval(10);
     connect(&m_poll, &QTimer::timeout, this, &BoxDismisser::dismissOpenBox);
@@ -28,5 +29,5 @@ void BoxDismisser::dismissOpenBox()
     seen.append({ box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
                   box->textFormat(), box->windowModality(),
                   m_mainWindow && m_mainWindow->isVisible() });
-    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, m_key);
 }

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 // Plays the player in front of real message boxes: notes each box that comes up and
-// dismisses it with the Return key.
+// dismisses it from the keyboard, with Return unless told otherwise.
 class BoxDismisser : public QObject
 {
 public:
@@ -21,7 +21,7 @@ public:
         bool mainWindowVisible;
     };
 
-    explicit BoxDismisser(const QWidget *mainWindow = nullptr);
+    explicit BoxDismisser(const QWidget *mainWindow = nullptr, Qt::Key key = Qt::Key_Return);
 
     QList<Seen> seen;
     QStringList titles() const;
@@ -30,5 +30,6 @@ private:
     void dismissOpenBox();
 
     const QWidget *m_mainWindow;
+    Qt::Key m_key;
     QTimer m_poll;
 };

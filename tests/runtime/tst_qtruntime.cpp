@@ -17,6 +17,8 @@ private slots:
     void showsAModalBoxWithOnlyOk_data();
     void showsAModalBoxWithOnlyOk();
     void neverReadsBoxTextAsMarkup();
+    void enterOrEscapeDismissesABox_data();
+    void enterOrEscapeDismissesABox();
     void randomValuesLieInTheUnitInterval();
     void everyRunDrawsOtherValues();
     void timeOfDayHasSeconds();
@@ -62,6 +64,26 @@ void TestQtRuntime::neverReadsBoxTextAsMarkup()
 
     QCOMPARE(player.seen.size(), 1);
     QCOMPARE(player.seen.first().format, Qt::PlainText);
+}
+
+void TestQtRuntime::enterOrEscapeDismissesABox_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Enter") << Qt::Key_Enter;
+    QTest::newRow("Escape") << Qt::Key_Escape;
+}
+
+// ShowMessage only returns once the box is gone, so returning at all is the proof.
+void TestQtRuntime::enterOrEscapeDismissesABox()
+{
+    QFETCH(Qt::Key, key);
+
+    QtRuntime runtime;
+    BoxDismisser player(nullptr, key);
+    runtime.ShowMessage(QStringLiteral("Enjoy !"), MessageStyle::Question,
+                        QStringLiteral("Nápověda"));
+    QCOMPARE(player.seen.size(), 1);
 }
 
 void TestQtRuntime::randomValuesLieInTheUnitInterval()
