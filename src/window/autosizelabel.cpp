@@ -25,13 +25,13 @@ bool AutoSizeLabel::event(QEvent *event)
 
 void AutoSizeLabel::setText(const QString &text)
 {
+    // QLabel tells assistive technology of a new text, but not of the same text set again,
+    // and the same answer twice is news to a player who cannot see the label.
+    const bool unchanged = text == this->text();
     QLabel::setText(text);
     if (isVisible())
         fitText();
-    // Qt 6.4's QLabel tells assistive technology nothing of a new text, and an explicit
-    // accessible name would hide the text from it anyway. Every setting counts: the same
-    // answer twice is news to a player who cannot see the label.
-    if (accessibleName().isEmpty()) {
+    if (unchanged && accessibleName().isEmpty()) {
         QAccessibleEvent changed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }

@@ -7,11 +7,13 @@ the status line reads the answer and that the window shows nothing of the hidden
 Run it inside dbus-run-session. Usage: atspi_status_line.py GAME [TREE_OUTPUT]
 """
 import os
+import re
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 from desktopsession import Desktop, describe, descendants, find, press, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
@@ -54,5 +56,34 @@ try:
         sys.exit(f"FAIL: controls without a name: {unnamed}")
     print("\n".join(tree))
     print("PASS: the status line read the answer through AT-SPI")
+
+    # The clock ticks twice a second but changes once: a reader hears of it once a second.
+    # And the same answer twice still reaches the reader the second time.
+    clock_changes = []
+    status_changes = []
+    repeat = status.name == answers[0]
+
+    def on_name_change(event):
+        name = event.source.name or ""
+        if re.fullmatch(r"\d\d:\d\d:\d\d", name):
+            clock_changes.append(name)
+        elif name == answers[0]:
+            status_changes.append(name)
+
+    def guess_again():
+        if repeat:
+            press(guess)
+        return False
+
+    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+    GLib.timeout_add(1000, guess_again)
+    GLib.timeout_add(4000, lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    if not 3 <= len(clock_changes) <= 5 or len(set(clock_changes)) != len(clock_changes):
+        sys.exit(f"FAIL: in 4 s the clock told assistive technology {clock_changes}")
+    print(f"PASS: the clock changed {len(clock_changes)} times in 4 s, each time to a new second")
+    if repeat and len(status_changes) != 1:
+        sys.exit(f"FAIL: the same answer again reached assistive technology {len(status_changes)} times")
+    print("PASS: the same answer again reached assistive technology once")
 finally:
     desktop.close()
