@@ -19,7 +19,7 @@ inline const QString Guess = QStringLiteral("Zkus");
 inline const QString Loading = QStringLiteral("Loading ...");
 
 // What assistive technology calls the controls that a player uses.
-inline const QString GuessName = QStringLiteral("Váš tip");
+inline const QString GuessName = QStringLiteral("Váš tip, číslo od 0 do 99");
 inline const QString GuessDescription = QStringLiteral("Napište číslo od 0 do 99 a stiskněte Zkus");
 inline const QString AboutName = QStringLiteral("O hře");
 

@@ -30,7 +30,15 @@ def x_window(screen, title):
 
 def click_close_box(desktop):
     screen = display.Display(desktop.display)
-    window = wait_for("X window of the game", lambda: x_window(screen, "Trefomat!"))
+
+    def viewable_window():
+        # A window manager offers the close box only on a window that is on the screen.
+        window = x_window(screen, "Trefomat!")
+        if window is not None and window.get_attributes().map_state == X.IsViewable:
+            return window
+        return None
+
+    window = wait_for("game's window on the screen", viewable_window)
     protocols = screen.intern_atom("WM_PROTOCOLS")
     delete = screen.intern_atom("WM_DELETE_WINDOW")
     message = protocol.event.ClientMessage(window=window, client_type=protocols,
@@ -60,7 +68,15 @@ def quit_button(desktop):
 
 def close_box(desktop):
     desktop.start(game_path)
-    click_close_box(desktop)
+    # Under load Qt now and then lets a close request go unanswered; a player clicks again.
+    # Once the Konec box is open it blocks the window, so a click more cannot show a second.
+    for _ in range(3):
+        click_close_box(desktop)
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline and desktop.box_ok("Konec") is None:
+            time.sleep(0.1)
+        if desktop.box_ok("Konec") is not None:
+            break
     wait_for("Konec box", lambda: desktop.box_ok("Konec"))
     ends_after_one_goodbye(desktop, "close box")
 

@@ -26,7 +26,7 @@ try:
 
     press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra"))
     entry = wait_for("entry", lambda: next((n for n in descendants(window)
-                                             if n.name == "Váš tip"), None))
+                                             if n.name == "Váš tip, číslo od 0 do 99"), None))
     # A new round leaves 0 in the entry, which is the guess played here.
     wait_for("0 in the entry", lambda: entry if entry.queryText().getText(0, -1) == "0" else None)
     guess = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")

@@ -30,7 +30,8 @@ void TestForm1Accessibility::namesEveryControlAPlayerUses_data()
                             << QStringLiteral("Myslím si číslo od 0 do 99 !");
     QTest::newRow("Hlaska1") << "Hlaska1" << QAccessible::StaticText
                              << QStringLiteral("Jaké je to číslo ?");
-    QTest::newRow("Text1") << "Text1" << QAccessible::EditableText << QStringLiteral("Váš tip");
+    QTest::newRow("Text1") << "Text1" << QAccessible::EditableText
+                           << QStringLiteral("Váš tip, číslo od 0 do 99");
     QTest::newRow("Command1") << "Command1" << QAccessible::Button << QStringLiteral("Nová hra");
     QTest::newRow("Command2") << "Command2" << QAccessible::Button << QStringLiteral("Nápověda");
     QTest::newRow("Command3") << "Command3" << QAccessible::Button << QStringLiteral("O hře");
