@@ -33,14 +33,8 @@ try:
     wait_for("enabled Zkus", lambda: guess if guess.getState().contains(pyatspi.STATE_ENABLED) else None)
     answers = ("0 to není zkuste přidat !", "Vítězství je Vaše na 1. pokus")
 
-    def answered():
-        if status.name in answers:
-            return status
-        press(guess)
-        time.sleep(0.3)
-        return status if status.name in answers else None
-
-    wait_for("answer in the status line", answered, seconds=30)
+    press(guess)
+    wait_for("answer in the status line", lambda: status if status.name in answers else None)
 
     tree = describe(window)
     if tree_output:
