@@ -67,7 +67,8 @@ class Desktop:
         self.game = subprocess.Popen([game_path], env=self.env)
         self.app = wait_for("game on the bus", self._game_app)
         wait_for("Start box", lambda: self.box_ok("Start"))
-        return wait_for("main window", self._window_after_start, seconds=30)
+        self.dismiss("Start")
+        return wait_for("main window", self._shown_window)
 
     def box_ok(self, title):
         box = next((n for n in descendants(self.app) if n.name == title
@@ -94,11 +95,7 @@ class Desktop:
                 return app
         return None
 
-    def _window_after_start(self):
-        ok = self.box_ok("Start")
-        if ok is not None:
-            press(ok)
-            time.sleep(0.2)
+    def _shown_window(self):
         window = find(self.app, pyatspi.ROLE_FRAME, "Trefomat!")
         if window is not None and window.getState().contains(pyatspi.STATE_SHOWING):
             return window

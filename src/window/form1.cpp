@@ -17,7 +17,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -33,31 +32,36 @@ QRect fromTwips(int left, int top, int width, int height)
     return { left / 15, top / 15, width / 15, height / 15 };
 }
 
-// Each font is the typeface it was designed with where that is installed, and the free one
-// that stands in for it elsewhere. Choosing one family up front spares Qt the search for
-// fallbacks of a family that is not there.
-QFont font(const QStringList &families, qreal pointSize, bool bold)
+// Not QFontDatabase::hasFamily, which asks fontconfig to resolve aliases every time.
+bool isInstalled(const QString &family)
 {
-    // Not QFontDatabase::hasFamily, which asks fontconfig to resolve aliases every time.
-    const QStringList everyFamily = QFontDatabase::families();
-    const auto installed
-        = std::find_if(families.begin(), families.end(), [&](const QString &family) {
-              return everyFamily.contains(family, Qt::CaseInsensitive);
-          });
-    QFont font(installed != families.end() ? *installed : families.last());
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+QFont font(const QString &family, qreal pointSize, bool bold)
+{
+    QFont font(family);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
 }
 
+// Each font is the typeface it was designed with where that is installed, and the free one
+// that stands in for it elsewhere. Choosing one family up front spares Qt the search for
+// fallbacks of a family that is not there.
+QFont standIn(const QString &designed, const QString &free, qreal pointSize, bool bold)
+{
+    return font(isInstalled(designed) ? designed : free, pointSize, bold);
+}
+
 QFont comicSans(qreal pointSize)
 {
-    return font({ QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue") }, pointSize, true);
+    return standIn(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"), pointSize, true);
 }
 
 QFont verdanaBold()
 {
-    return font({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") }, 8.25, true);
+    return standIn(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), 8.25, true);
 }
 
 // MS Sans Serif 8.25 pt was the Windows interface font of its day; where it is missing, the
@@ -65,9 +69,7 @@ QFont verdanaBold()
 QFont msSansSerif()
 {
     const QString family = QStringLiteral("MS Sans Serif");
-    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
-        return QApplication::font();
-    return font({ family }, 8.25, false);
+    return isInstalled(family) ? font(family, 8.25, false) : QApplication::font();
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)

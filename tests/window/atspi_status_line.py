@@ -9,7 +9,6 @@ Run it inside dbus-run-session. Usage: atspi_status_line.py GAME [TREE_OUTPUT]
 import os
 import re
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
