@@ -4,11 +4,11 @@
 #include "game/command5_click.h"
 #include "window/autosizelabel.h"
 #include "window/form1.h"
+#include "window/guessedit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>

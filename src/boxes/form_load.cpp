@@ -5,9 +5,9 @@
 
 #include "runtime/runtime.h"
 #include "window/form1.h"
+#include "window/guessedit.h"
 #include "window/hiddenlabel.h"
 
-#include <QLineEdit>
 
 void Form_Load(Form1 &form, Runtime &runtime)
 {

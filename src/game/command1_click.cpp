@@ -3,10 +3,10 @@
 #include "runtime/runtime.h"
 #include "window/autosizelabel.h"
 #include "window/form1.h"
+#include "window/guessedit.h"
 #include "window/form1texts.h"
 #include "window/hiddenlabel.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "runtime/runtime.h"
 #include "window/autosizelabel.h"
 #include "window/form1.h"
+#include "window/guessedit.h"
 #include "window/hiddenlabel.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 void Command5_Click(Form1 &form, Runtime &runtime)

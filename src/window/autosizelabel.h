@@ -5,7 +5,8 @@
 
 // A label that sizes itself to its text. It never gets smaller than the box it was placed
 // in, so short texts keep their alignment within that box, and it grows to the right when
-// a text needs more room, keeping its left edge.
+// a text needs more room, keeping its left edge. However long its text, it lays it out
+// once to measure it and draws only what can be seen of it.
 class AutoSizeLabel : public QLabel
 {
     Q_OBJECT
@@ -19,12 +20,20 @@ public:
     // Whether every new text is also announced to assistive technology, where Qt can.
     void setAnnouncesChanges(bool announces) { m_announces = announces; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fitText();
+    QSize textSize() const;
+    QSize measureText() const;
+    QString visiblePart() const;
 
     QRect m_box;
     bool m_announces = false;
+    mutable QSize m_textSize;
 };

@@ -3,6 +3,7 @@
 #include "authorship.h"
 #include "autosizelabel.h"
 #include "form1texts.h"
+#include "guessedit.h"
 #include "hiddenlabel.h"
 #include "trefomaticon.h"
 
@@ -11,14 +12,14 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <iterator>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -101,13 +102,11 @@ AutoSizeLabel *autoSizeLabel(const QString &text, const QRect &box, const QFont 
     return label;
 }
 
-QLineEdit *entry(QWidget *parent)
+GuessEdit *entry(QWidget *parent)
 {
-    auto *edit = new QLineEdit(Form1Texts::InitialGuess, parent);
+    auto *edit = new GuessEdit(Form1Texts::InitialGuess, parent);
     edit->setGeometry(fromTwips(1680, 840, 420, 315));
     edit->setAlignment(Qt::AlignCenter);
-    // QLineEdit stops at 32767 characters unless told otherwise.
-    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setToolTip(Form1Texts::GuessTip);
     edit->setAccessibleName(Form1Texts::GuessName);
     edit->setAccessibleDescription(Form1Texts::GuessDescription);
@@ -158,6 +157,15 @@ Qt::WindowFlags form1Flags()
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 }
 
+// Centred on the available area; where the window does not fit, its top-left corner stays
+// on the area, with the title bar and the first controls.
+QPoint centredTopLeft(const QRect &available, const QSize &window)
+{
+    const int left = available.left() + (available.width() - window.width()) / 2;
+    const int top = available.top() + (available.height() - window.height()) / 2;
+    return { std::max(left, available.left()), std::max(top, available.top()) };
+}
+
 } // namespace
 
 Form1::Form1(QWidget *parent)
@@ -205,9 +213,29 @@ Form1::Form1(QWidget *parent)
 void Form1::open()
 {
     emit Load();
-    move(screen()->availableGeometry().center() - rect().center());
+    placeCentred();
     Text1->setFocus();
     show();
+    // The frame a window manager puts around the window is known once the window is on the
+    // screen; only then can the frame be centred.
+    windowHandle()->installEventFilter(this);
+}
+
+void Form1::placeCentred()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize framed = size().grownBy(frame);
+    move(centredTopLeft(screen()->availableGeometry(), framed));
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        placeCentred();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Painted rather than set in the palette, which would pass the green on to the buttons and

@@ -3,9 +3,9 @@
 #include <QWidget>
 
 class AutoSizeLabel;
+class GuessEdit;
 class HiddenLabel;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTimer;
 
@@ -24,7 +24,7 @@ public:
     // In tab order; the hidden labels come last and lie beneath the others.
     QLabel *const Label1;
     AutoSizeLabel *const Hlaska1;
-    QLineEdit *const Text1;
+    GuessEdit *const Text1;
     QPushButton *const Command1;
     QPushButton *const Command2;
     QPushButton *const Command3;
@@ -41,7 +41,11 @@ signals:
     void Load();
     void Unload();
 
+private:
+    void placeCentred();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };

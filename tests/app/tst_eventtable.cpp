@@ -3,8 +3,9 @@
 #include "app/eventtable.h"
 #include "window/autosizelabel.h"
 #include "window/form1.h"
+#include "window/guessedit.h"
+#include "window/hiddenlabel.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,7 +16,22 @@ class TestEventTable : public QObject
 
 private slots:
     void bindsEveryEventToItsHandler();
+    void buttonActsOnlyWhenReleasedOverIt_data();
+    void buttonActsOnlyWhenReleasedOverIt();
 };
+
+namespace {
+
+// What any of the handlers leaves behind.
+QStringList traces(const Form1 &form, const FakeRuntime &runtime)
+{
+    return runtime.log
+        + QStringList { form.Label2->text(), form.Cislo1->text(), form.Hlaska1->text(),
+                        form.Command5->isEnabled() ? QStringLiteral("Zkus enabled")
+                                                   : QStringLiteral("Zkus disabled") };
+}
+
+} // namespace
 
 // Each event, in the order the table lists them, and what its handler leaves behind.
 void TestEventTable::bindsEveryEventToItsHandler()
@@ -40,6 +56,37 @@ void TestEventTable::bindsEveryEventToItsHandler()
     form.Command5->click();
     QCOMPARE(runtime.log, QStringList { QStringLiteral("beep") });
     QTRY_COMPARE_WITH_TIMEOUT(form.Label4->text(), runtime.time, 1000);
+}
+
+void TestEventTable::buttonActsOnlyWhenReleasedOverIt_data()
+{
+    QTest::addColumn<QString>("button");
+    for (const char *button : { "Command1", "Command2", "Command3", "Command4", "Command5" })
+        QTest::newRow(button) << button;
+}
+
+// As on any push button: a press that slides off before the release does nothing.
+void TestEventTable::buttonActsOnlyWhenReleasedOverIt()
+{
+    QFETCH(QString, button);
+
+    Form1 form;
+    FakeRuntime runtime;
+    bindEvents(form, runtime);
+    form.Command5->setEnabled(true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *push = form.findChild<QPushButton *>(button);
+    const QStringList untouched = traces(form, runtime);
+
+    QTest::mousePress(push, Qt::LeftButton);
+    QCOMPARE(traces(form, runtime), untouched);
+    QTest::mouseRelease(push, Qt::LeftButton, {}, QPoint(-20, -20));
+    QCOMPARE(traces(form, runtime), untouched);
+
+    QTest::mousePress(push, Qt::LeftButton);
+    QTest::mouseRelease(push, Qt::LeftButton);
+    QVERIFY(traces(form, runtime) != untouched);
 }
 
 QTEST_MAIN(TestEventTable)

@@ -7,11 +7,14 @@
 #include "boxes/form_unload.h"
 #include "window/autosizelabel.h"
 #include "window/form1.h"
+#include "window/guessedit.h"
 #include "window/hiddenlabel.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+using Handler = void (*)(Form1 &, Runtime &);
+Q_DECLARE_METATYPE(Handler)
 
 namespace {
 
@@ -41,8 +44,8 @@ class TestBoxes : public QObject
 
 private slots:
     void loadGreetsBeforeTheEntryAndTheStartTime();
-    void quitButtonSaysGoodbyeOnceAndEnds();
-    void closingSaysGoodbyeOnce();
+    void saysGoodbyeOnceEitherWay_data();
+    void saysGoodbyeOnceEitherWay();
     void helpExplainsTheGame();
     void aboutShowsFiveBoxesEachAfterItsTone();
     void helpAndAboutLeaveTheRoundAlone();
@@ -67,22 +70,25 @@ void TestBoxes::loadGreetsBeforeTheEntryAndTheStartTime()
     QCOMPARE(form.Label5->text(), QStringLiteral("14:28:36"));
 }
 
-void TestBoxes::quitButtonSaysGoodbyeOnceAndEnds()
+void TestBoxes::saysGoodbyeOnceEitherWay_data()
 {
-    Form1 form;
-    FakeRuntime runtime;
-    Command4_Click(form, runtime);
-    QCOMPARE(runtime.log, (QStringList { "beep", "box Konec", "end" }));
-    QCOMPARE(runtime.boxes.first().text, Credit);
-    QCOMPARE(runtime.boxes.first().style, MessageStyle::Exclamation);
+    QTest::addColumn<Handler>("handler");
+    QTest::addColumn<QStringList>("log");
+
+    // "Konec hry" ends the run itself; closing the window ends it when the window has gone.
+    QTest::newRow("Konec hry") << &Command4_Click << QStringList { "beep", "box Konec", "end" };
+    QTest::newRow("close box") << &Form_Unload << QStringList { "beep", "box Konec" };
 }
 
-void TestBoxes::closingSaysGoodbyeOnce()
+void TestBoxes::saysGoodbyeOnceEitherWay()
 {
+    QFETCH(Handler, handler);
+    QFETCH(QStringList, log);
+
     Form1 form;
     FakeRuntime runtime;
-    Form_Unload(form, runtime);
-    QCOMPARE(runtime.log, (QStringList { "beep", "box Konec" }));
+    handler(form, runtime);
+    QCOMPARE(runtime.log, log);
     QCOMPARE(runtime.boxes.first().text, Credit);
     QCOMPARE(runtime.boxes.first().style, MessageStyle::Exclamation);
 }

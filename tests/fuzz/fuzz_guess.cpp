@@ -4,10 +4,10 @@
 #include "game/command5_click.h"
 #include "window/autosizelabel.h"
 #include "window/form1.h"
+#include "window/guessedit.h"
 #include "window/hiddenlabel.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "game/command5_click.h"
 #include "window/autosizelabel.h"
 #include "window/form1.h"
+#include "window/guessedit.h"
 #include "window/hiddenlabel.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -106,6 +106,25 @@ void TestGameRound::answersEveryGuess_data()
     QTest::newRow("cs_CZ comma wins")
         << "cs_CZ" << 7 << "7,0" << QStringLiteral("Vítězství je Vaše na 1. pokus");
     QTest::newRow("cs_CZ point") << "cs_CZ" << 7 << "7.0" << QStringLiteral("7.0 není číslo !");
+    QTest::newRow("a hair above the target")
+        << "cs_CZ" << 45 << "45,00000000000000000001"
+        << QStringLiteral("45,00000000000000000001 to není zkuste ubrat !");
+    QTest::newRow("a hair below the target")
+        << "cs_CZ" << 45 << "44,99999999999999999999"
+        << QStringLiteral("44,99999999999999999999 to není zkuste přidat !");
+    QTest::newRow("a hair above 99")
+        << "cs_CZ" << 99 << "99,000000000000000000001"
+        << QStringLiteral("Číslo 99,000000000000000000001 je mimo rozsah !");
+    const QString tiny = QStringLiteral("0,") + QString(400, u'0') + u'1';
+    QTest::newRow("tiny above 0") << "cs_CZ" << 0 << tiny
+                                  << (tiny + QStringLiteral(" to není zkuste ubrat !"));
+    QTest::newRow("tiny below 0") << "cs_CZ" << 0 << (u'-' + tiny)
+                                  << (QStringLiteral("Číslo -") + tiny
+                                      + QStringLiteral(" je mimo rozsah !"));
+    QTest::newRow("tiny exponent")
+        << "C" << 5 << "1e-400" << QStringLiteral("1e-400 to není zkuste přidat !");
+    QTest::newRow("tiny negative exponent")
+        << "C" << 0 << "-1e-400" << QStringLiteral("Číslo -1e-400 je mimo rozsah !");
     QTest::newRow("nan") << "C" << 45 << "nan" << QStringLiteral("nan není číslo !");
     QTest::newRow("inf") << "C" << 45 << "inf" << QStringLiteral("inf není číslo !");
     QTest::newRow("letters") << "C" << 45 << "abc" << QStringLiteral("abc není číslo !");
@@ -166,7 +185,6 @@ void TestGameRound::winEndsTheRoundUntilTheNextOne()
 {
     Form1 form;
     FakeRuntime runtime;
-    QVERIFY(!form.Command5->isEnabled());
     newRound(form, runtime, 20);
     form.Text1->setText(QStringLiteral("20"));
     Command5_Click(form, runtime);

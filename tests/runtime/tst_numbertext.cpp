@@ -1,5 +1,6 @@
 #include "runtime/numbertext.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -15,10 +16,13 @@ class TestNumberText : public QObject
 private slots:
     void readsNumbersInTheLocalesNotation_data();
     void readsNumbersInTheLocalesNotation();
+    void neverReadsAFractionAsAWholeNumber_data();
+    void neverReadsAFractionAsAWholeNumber();
     void writesWholeNumbersAsPlainDigits_data();
     void writesWholeNumbersAsPlainDigits();
     void timeFormatKeepsSecondsAndDropsTheZone_data();
     void timeFormatKeepsSecondsAndDropsTheZone();
+    void timeFormatOfEveryLocaleIsCleanOfTheZone();
 };
 
 void TestNumberText::readsNumbersInTheLocalesNotation_data()
@@ -70,6 +74,55 @@ void TestNumberText::readsNumbersInTheLocalesNotation()
         QCOMPARE(*number, *expected);
 }
 
+// Texts whose nearest double is whole, or zero, although they are not: they read as the
+// neighbouring double on the side of their value, so that they are never taken for the
+// whole number, and a tiny number keeps its sign.
+void TestNumberText::neverReadsAFractionAsAWholeNumber_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("near");
+    QTest::addColumn<int>("side");
+
+    const QString zeros(400, u'0');
+    QTest::newRow("just above 45")
+        << "cs_CZ" << QStringLiteral("45,00000000000000000001") << 45.0 << 1;
+    QTest::newRow("just below 45")
+        << "cs_CZ" << QStringLiteral("44,99999999999999999999") << 45.0 << -1;
+    QTest::newRow("just above 99")
+        << "cs_CZ" << QStringLiteral("99,000000000000000000001") << 99.0 << 1;
+    QTest::newRow("just above 0, exponent") << "C" << QStringLiteral("1e-400") << 0.0 << 1;
+    QTest::newRow("just below 0, exponent") << "C" << QStringLiteral("-1e-400") << -0.0 << -1;
+    QTest::newRow("400 zeros then 1")
+        << "cs_CZ" << (QStringLiteral("0,") + zeros + u'1') << 0.0 << 1;
+    QTest::newRow("minus 400 zeros then 1")
+        << "cs_CZ" << (QStringLiteral("-0,") + zeros + u'1') << -0.0 << -1;
+    QTest::newRow("just above 7, exponent")
+        << "C" << QStringLiteral("70000000000000000000001e-22") << 7.0 << 1;
+    QTest::newRow("just below -3")
+        << "en_US" << QStringLiteral("-3.0000000000000000000001") << -3.0 << -1;
+    QTest::newRow("just above 1000, grouped")
+        << "en_US" << QStringLiteral("1,000.00000000000000000001") << 1000.0 << 1;
+}
+
+void TestNumberText::neverReadsAFractionAsAWholeNumber()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(double, near);
+    QFETCH(int, side);
+
+    const OptionalNumber number = textToNumber(text, QLocale(locale));
+    QVERIFY(number.has_value());
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double expected = std::nextafter(near, side > 0 ? infinity : -infinity);
+    // Exactly; QCOMPARE would take any two doubles this close for equal.
+    QVERIFY2(
+        *number == expected,
+        qPrintable(
+            QStringLiteral("%1 instead of %2").arg(*number, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+}
+
 void TestNumberText::writesWholeNumbersAsPlainDigits_data()
 {
     QTest::addColumn<double>("number");
@@ -97,11 +150,21 @@ void TestNumberText::timeFormatKeepsSecondsAndDropsTheZone_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("C") << "C"
-                       << "HH:mm:ss";
+                       << "14:28:36";
     QTest::newRow("en_US") << "en_US"
-                           << "h:mm:ss AP";
+                           << "2:28:36 PM";
     QTest::newRow("cs_CZ") << "cs_CZ"
-                           << "H:mm:ss";
+                           << "14:28:36";
+    QTest::newRow("ca_ES, zone in brackets") << "ca_ES"
+                                             << "14:28:36";
+    QTest::newRow("be_BY, zone after a comma") << "be_BY"
+                                               << "14:28:36";
+    QTest::newRow("yue_HK, zone in square brackets") << "yue_HK"
+                                                     << "下午2:28:36";
+    QTest::newRow("nus_SS, zone first") << "nus_SS"
+                                        << "2:28:36 TŊ";
+    QTest::newRow("bg_BG, abbreviation kept") << "bg_BG"
+                                              << "14:28:36 ч.";
 }
 
 void TestNumberText::timeFormatKeepsSecondsAndDropsTheZone()
@@ -109,8 +172,30 @@ void TestNumberText::timeFormatKeepsSecondsAndDropsTheZone()
     QFETCH(QString, locale);
     QFETCH(QString, expected);
 
-    QCOMPARE(timeOfDayFormat(QLocale(locale)), expected);
-    QCOMPARE(QLocale(locale).toString(QTime(14, 28, 36), expected).contains(u"36"), true);
+    const QString format = timeOfDayFormat(QLocale(locale));
+    QCOMPARE(QLocale(locale).toString(QTime(14, 28, 36), format), expected);
+}
+
+// Whatever surrounded the zone goes with it: no "()" or "[]", no comma or blank at an end.
+void TestNumberText::timeFormatOfEveryLocaleIsCleanOfTheZone()
+{
+    const QList<QLocale> locales
+        = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    QVERIFY(locales.size() > 300);
+    const QRegularExpression emptyBrackets(QStringLiteral("\\(\\s*\\)|\\[\\s*\\]"));
+    const QString separators = QStringLiteral(" ,;()[]\u00a0\u202f");
+    for (const QLocale &locale : locales) {
+        const QString format = timeOfDayFormat(locale);
+        const QString shown = locale.toString(QTime(14, 28, 36), format);
+        const QString where = locale.name() + QStringLiteral(": ") + format;
+        QVERIFY2(shown.contains(locale.toString(36)) || shown.contains(QStringLiteral("36")),
+                 qPrintable(where));
+        QVERIFY2(!shown.contains(locale.toString(QTime(14, 28, 36), QStringLiteral("t"))),
+                 qPrintable(where));
+        QVERIFY2(!shown.contains(emptyBrackets), qPrintable(where));
+        QVERIFY2(!separators.contains(shown.front()) && !separators.contains(shown.back()),
+                 qPrintable(where));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNumberText)

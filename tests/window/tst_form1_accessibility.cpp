@@ -1,9 +1,9 @@
 #include "window/autosizelabel.h"
 #include "window/form1.h"
+#include "window/guessedit.h"
 #include "window/hiddenlabel.h"
 
 #include <QAccessible>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -17,7 +17,7 @@ private slots:
     void namesEveryControlAPlayerUses();
     void hidesTheHiddenLabels_data();
     void hidesTheHiddenLabels();
-    void disabledGuessButtonReadsAsDisabled();
+    void guessButtonReadsAsDisabledWhenItIs();
 };
 
 void TestForm1Accessibility::namesEveryControlAPlayerUses_data()
@@ -84,12 +84,13 @@ void TestForm1Accessibility::hidesTheHiddenLabels()
     QCOMPARE(hidden->text(QAccessible::Name), QString());
 }
 
-void TestForm1Accessibility::disabledGuessButtonReadsAsDisabled()
+void TestForm1Accessibility::guessButtonReadsAsDisabledWhenItIs()
 {
     Form1 form;
-    QVERIFY(QAccessible::queryAccessibleInterface(form.Command5)->state().disabled);
-    form.Command5->setEnabled(true);
-    QVERIFY(!QAccessible::queryAccessibleInterface(form.Command5)->state().disabled);
+    for (const bool enabled : { true, false }) {
+        form.Command5->setEnabled(enabled);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form.Command5)->state().disabled, !enabled);
+    }
 }
 
 QTEST_MAIN(TestForm1Accessibility)

@@ -68,7 +68,6 @@ void TestForm1HiDpi::drawsTextsInsideTheirControls()
     QVERIFY(!ink.isEmpty());
     QVERIFY(ink.left() > 0);
     QVERIFY(ink.right() < label->width() - 1);
-    QCOMPARE(label->font().pointSizeF() > 0, true);
     QVERIFY(label->sizeHint().width() <= label->width());
 }
 

@@ -7,24 +7,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
-
 class TestTimer1Timer : public QObject
 {
     Q_OBJECT
@@ -32,7 +14,6 @@ class TestTimer1Timer : public QObject
 private slots:
     void ticksEveryHalfSecondFromCreation();
     void showsTheTimeOfDay();
-    void leavesTheLabelAloneWithinOneSecond();
 };
 
 void TestTimer1Timer::ticksEveryHalfSecondFromCreation()
@@ -42,6 +23,8 @@ void TestTimer1Timer::ticksEveryHalfSecondFromCreation()
     QVERIFY(form.Timer1->isActive());
 }
 
+// That a tick within the same second leaves the label alone shows only to assistive
+// technology, which would hear of every rewrite: the accessibility-bus test counts them.
 void TestTimer1Timer::showsTheTimeOfDay()
 {
     Form1 form;
@@ -52,24 +35,6 @@ void TestTimer1Timer::showsTheTimeOfDay()
     runtime.time = QStringLiteral("14:28:36");
     Timer1_Timer(form, runtime);
     QCOMPARE(form.Label4->text(), QStringLiteral("14:28:36"));
-}
-
-void TestTimer1Timer::leavesTheLabelAloneWithinOneSecond()
-{
-    Form1 form;
-    FakeRuntime runtime;
-    form.show();
-    Timer1_Timer(form, runtime);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::qWait(20);
-    PaintCounter counter;
-    form.Label4->installEventFilter(&counter);
-
-    Timer1_Timer(form, runtime);
-    Timer1_Timer(form, runtime);
-    QTest::qWait(20);
-    QCOMPARE(counter.paints, 0);
-    QCOMPARE(form.Label4->text(), runtime.time);
 }
 
 QTEST_MAIN(TestTimer1Timer)

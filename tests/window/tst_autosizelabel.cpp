@@ -1,0 +1,91 @@
+#include "window/autosizelabel.h"
+
+#include <QTest>
+
+class TestAutoSizeLabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void measuresItsTextAsQLabelDoes_data();
+    void measuresItsTextAsQLabelDoes();
+    void drawsTheBeginningOfAHugeText();
+};
+
+namespace {
+
+const QRect Box(8, 24, 100, 19);
+
+QFont statusFont()
+{
+    QFont font(QStringLiteral("Comic Neue"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+void TestAutoSizeLabel::measuresItsTextAsQLabelDoes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+
+    const int centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    QTest::newRow("question") << QStringLiteral("Jaké je to číslo ?") << centred;
+    QTest::newRow("answer") << QStringLiteral("50 to není zkuste ubrat !") << centred;
+    QTest::newRow("wider than the box")
+        << (QString(60, u'9') + QStringLiteral(" je mimo rozsah !")) << centred;
+    QTest::newRow("10 000 characters") << QString(10000, u'8') << centred;
+    QTest::newRow("right-aligned")
+        << QStringLiteral("© 2002 tým Trefomat") << int(Qt::AlignRight | Qt::AlignVCenter);
+    QTest::newRow("combining and wide") << QStringLiteral("5\u0301 😀 \u200F7 ｗｉｄｅ") << centred;
+}
+
+// The label lays its text out once where QLabel::sizeHint lays it out several times; the
+// size must be QLabel's all the same.
+void TestAutoSizeLabel::measuresItsTextAsQLabelDoes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+
+    QWidget window;
+    AutoSizeLabel label(QString(), Box, &window);
+    QLabel plain(&window);
+    for (QLabel *each : { static_cast<QLabel *>(&label), &plain }) {
+        each->setFont(statusFont());
+        each->setTextFormat(Qt::PlainText);
+        each->setAlignment(Qt::Alignment(alignment));
+    }
+    window.show();
+    label.setText(text);
+    plain.setText(text);
+    QCOMPARE(label.sizeHint(), plain.sizeHint());
+    QCOMPARE(label.geometry(), QRect(Box.topLeft(), plain.sizeHint().expandedTo(Box.size())));
+}
+
+// Ten million characters, as from a paste: the label reaches far beyond the window, keeps
+// its left edge and shows the text's beginning there.
+void TestAutoSizeLabel::drawsTheBeginningOfAHugeText()
+{
+    QWidget window;
+    window.resize(304, 125);
+    AutoSizeLabel label(QString(), Box, &window);
+    label.setFont(statusFont());
+    label.setAlignment(Qt::AlignCenter);
+    window.show();
+    const QString beginning = QStringLiteral("Číslo ");
+    label.setText(beginning + QString(10000000, u'7'));
+    QCOMPARE(label.x(), Box.x());
+    QVERIFY(label.width() > 100 * window.width());
+
+    // What a label of Qt's own shows of the same beginning, where the window can show it.
+    QLabel plain(beginning + QString(100, u'7'), &window);
+    plain.setFont(label.font());
+    plain.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    plain.setGeometry(Box.x(), Box.y(), window.width() - Box.x(), label.height());
+    QCOMPARE(label.grab(plain.rect()).toImage(), plain.grab().toImage());
+}
+
+QTEST_MAIN(TestAutoSizeLabel)
+#include "tst_autosizelabel.moc"
