@@ -25,18 +25,40 @@ QMessageBox::Icon iconFor(MessageStyle style)
     return QMessageBox::NoIcon;
 }
 
+// The locale whose notation the user reads numbers in, from the variables Qt itself takes
+// it from, in Qt's order. Made once: the system locale asks the system anew for its decimal
+// point at every character it reads.
+QLocale numberLocale()
+{
+    if (QLocale() != QLocale::system())
+        return {}; // set for the whole program
+    for (const char *variable : { "LC_ALL", "LC_NUMERIC", "LANG" }) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            return QLocale(name);
+    }
+    return QLocale::c();
+}
+
 } // namespace
 
 // Seeded once from the system's entropy, so every run plays other targets.
 QtRuntime::QtRuntime()
     : m_random(QRandomGenerator::system()->generate())
     , m_timeFormat(timeOfDayFormat(QLocale()))
+    , m_numbers(numberLocale())
+    , m_sound(QGuiApplication::applicationDisplayName(), QGuiApplication::desktopFileName())
 {
 }
 
+// On X the desktop rings its bell in the user's alert sound; Qt's Wayland platform has no
+// bell, so there the desktop's event sound stands in for it.
 void QtRuntime::SoundBeep()
 {
-    QApplication::beep();
+    if (QGuiApplication::platformName().startsWith(u"wayland"))
+        m_sound.play();
+    else
+        QApplication::beep();
 }
 
 void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QString &title)
@@ -62,7 +84,7 @@ QString QtRuntime::TimeOfDayText()
 
 std::optional<double> QtRuntime::TextToNumber(const QString &text)
 {
-    return textToNumber(text, QLocale());
+    return textToNumber(text, m_numbers);
 }
 
 QString QtRuntime::NumberToText(double number)

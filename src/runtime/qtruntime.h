@@ -1,7 +1,9 @@
 #pragma once
 
+#include "eventsound.h"
 #include "runtime.h"
 
+#include <QLocale>
 #include <QRandomGenerator>
 
 // The runtime of the real program, on Qt.
@@ -21,4 +23,6 @@ public:
 private:
     QRandomGenerator m_random;
     QString m_timeFormat;
+    QLocale m_numbers;
+    EventSound m_sound;
 };
