@@ -1,20 +1,30 @@
-"""A desktop for one test: its own Xvfb and accessibility bus, and the game in it, driven
-through AT-SPI as a screen reader's user would. Run inside dbus-run-session."""
+"""A desktop for one test: its own Xvfb, window manager if asked for, accessibility bus and
+the game in it, driven as a player would, through AT-SPI as a screen reader's user does or
+with real key events. Run inside dbus-run-session. Every wait is for the event itself,
+bounded only so that a test that cannot pass ends."""
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
-import pyatspi
+import gi
+
+gi.require_version("Gio", "2.0")
+import pyatspi  # noqa: E402
+from gi.repository import Gio, GLib  # noqa: E402
+from Xlib import X, XK, display  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
 
 
 def wait_for(what, find, seconds=30):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()
-        if found is not None:
+        if found is not None and found is not False:
             return found
-        time.sleep(0.1)
+        time.sleep(0.05)
     sys.exit(f"FAIL: no {what} within {seconds} s")
 
 
@@ -46,26 +56,126 @@ def describe(node, depth=0):
     return lines
 
 
+def text_of(node, length=-1):
+    return node.queryText().getText(0, length)
+
+
+def bus_has(name):
+    """Whether the session bus has an owner for the name."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "NameHasOwner", GLib.Variant("(s)", (name,)), None,
+                          Gio.DBusCallFlags.NONE, 5000, None)
+    return reply.unpack()[0]
+
+
+class XServer:
+    """An Xvfb on a display number of its own, and a connection that proves it answers.
+    Another server starting at the same moment can take the number -displayfd offered;
+    then this one is given up and another started."""
+
+    def __init__(self, screen, extra=()):
+        for attempt in range(5):
+            read_fd, write_fd = os.pipe()
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp",
+                 *extra], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+            os.close(write_fd)
+            number = os.read(read_fd, 16).decode().strip()
+            os.close(read_fd)
+            self.name = ":" + number
+            try:
+                if number and self.process.poll() is None:
+                    self.connection = display.Display(self.name)
+                    return
+            except Exception:
+                pass
+            self.process.kill()
+            self.process.wait()
+            time.sleep(0.2 * (attempt + 1))
+        sys.exit("FAIL: no Xvfb could be started")
+
+    def close(self):
+        try:
+            self.connection.close()
+        except Exception:
+            pass
+        self.process.terminate()
+        self.process.wait()
+
+
+class Keyboard:
+    """Real key events, through XTEST, to whatever has the focus."""
+
+    def __init__(self, connection):
+        self.x = connection
+
+    def _code(self, key):
+        return self.x.keysym_to_keycode(XK.string_to_keysym(key))
+
+    def down(self, key):
+        xtest.fake_input(self.x, X.KeyPress, self._code(key))
+        self.x.sync()
+
+    def up(self, key):
+        xtest.fake_input(self.x, X.KeyRelease, self._code(key))
+        self.x.sync()
+
+    def tap(self, *keys):
+        """Presses the keys together, such as "Control_L", "a"; then lets them go."""
+        for key in keys:
+            self.down(key)
+        for key in reversed(keys):
+            self.up(key)
+
+    def type(self, text):
+        names = {"-": "minus", ",": "comma", ".": "period", " ": "space"}
+        for character in text:
+            self.tap(names.get(character, character))
+
+
 class Desktop:
-    def __init__(self):
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
-            pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        self.display = ":" + os.read(read_fd, 16).decode().strip()
+    def __init__(self, screen="800x600x24", window_manager=False, xvfb=(), env=None):
+        self.home = tempfile.mkdtemp(prefix="trefomat-desktop-")
+        runtime_dir = os.path.join(self.home, "runtime")
+        os.mkdir(runtime_dir, 0o700)
+        self.x = XServer(screen, xvfb)
+        self.display = self.x.name
+        self.keyboard = Keyboard(self.x.connection)
         self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                        LC_ALL="C.UTF-8")
-        self.env.pop("QT_SCALE_FACTOR", None)
+                        LC_ALL="C.UTF-8", HOME=self.home, XDG_RUNTIME_DIR=runtime_dir)
+        for variable in ("QT_SCALE_FACTOR", "WAYLAND_DISPLAY", "QT_XCB_NO_MITSHM"):
+            self.env.pop(variable, None)
+        self.env.update(env or {})
+        self.window_manager = None
+        if window_manager:
+            started = os.path.join(self.home, "openbox-started")
+            self.window_manager = subprocess.Popen(
+                ["openbox", "--startup", f"touch {started}"], env=self.env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for("window manager", lambda: os.path.exists(started))
         self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                     env=self.env)
-        time.sleep(0.5)
+        wait_for("accessibility bus", lambda: bus_has("org.a11y.Bus"))
+        wait_for("accessibility registry", self._registry_answers)
         self.game = None
 
-    def start(self, game_path):
-        self.game = subprocess.Popen([game_path], env=self.env)
+    @staticmethod
+    def _registry_answers():
+        try:
+            pyatspi.Registry.getDesktop(0).childCount
+            return True
+        except Exception:
+            return False
+
+    def launch(self, game_path, env=None):
+        self.game = subprocess.Popen([game_path], env=dict(self.env, **(env or {})))
         self.app = wait_for("game on the bus", self._game_app)
+        return self.app
+
+    def start(self, game_path, env=None):
+        self.launch(game_path, env)
         wait_for("Start box", lambda: self.box_ok("Start"))
         self.dismiss("Start")
         return wait_for("main window", self._shown_window)
@@ -83,8 +193,12 @@ class Desktop:
             if ok is None:
                 return True
             press(ok)
-            time.sleep(0.2)
-            return True if self.box_ok(title) is None else None
+            deadline = time.monotonic() + 1
+            while time.monotonic() < deadline:
+                if self.box_ok(title) is None:
+                    return True
+                time.sleep(0.05)
+            return None
         wait_for(f"dismissed {title} box", gone)
 
     def _game_app(self):
@@ -101,8 +215,29 @@ class Desktop:
             return window
         return None
 
+    def x_window(self, title):
+        """The game's own X window with the title, below any frame around it."""
+        def walk(window):
+            try:
+                if window.get_wm_name() == title:
+                    return window
+                children = window.query_tree().children
+            except Exception:
+                return None
+            for child in children:
+                found = walk(child)
+                if found is not None:
+                    return found
+            return None
+        return walk(self.x.connection.screen().root)
+
     def close(self):
         if self.game is not None and self.game.poll() is None:
             self.game.kill()
-        self.bus.terminate()
-        self.xvfb.terminate()
+            self.game.wait()
+        for process in (self.bus, self.window_manager):
+            if process is not None:
+                process.terminate()
+                process.wait()
+        self.x.close()
+        shutil.rmtree(self.home, ignore_errors=True)

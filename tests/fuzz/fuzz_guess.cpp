@@ -24,6 +24,16 @@ void check(bool holds)
         std::abort();
 }
 
+// The entry field keeps one line: each line break becomes a blank.
+QString oneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar lineBreak : { QChar(u'\r'), QChar(u'\n'), QChar(QChar::LineSeparator),
+                                   QChar(QChar::ParagraphSeparator) })
+        text.replace(lineBreak, u' ');
+    return text;
+}
+
 bool isOneOfTheAnswers(const QString &answer, const QString &guess)
 {
     return answer == QStringLiteral("Číslo ") + guess + QStringLiteral(" je mimo rozsah !")
@@ -57,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(!number || !std::isnan(*number));
         Command5_Click(form, runtime);
         const QString typed = form.Text1->text();
-        check(guess.isEmpty() ? typed == QStringLiteral("0") : typed == guess);
+        check(guess.isEmpty() ? typed == QStringLiteral("0") : typed == oneLine(guess));
         check(isOneOfTheAnswers(form.Hlaska1->text(), typed));
         check(form.Command5->isEnabled() != (number && *number == 37.0));
     }

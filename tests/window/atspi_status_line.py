@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Plays a guess through the real accessibility bus, as a screen reader's user would.
 
-Starts its own Xvfb and the game, dismisses the Start box, presses "Nová hra", plays a
-guess (the 0 the new round leaves) and presses "Zkus", all through AT-SPI; then checks that
-the status line reads the answer and that the window shows nothing of the hidden values.
+Starts its own Xvfb and the game, dismisses the Start box and presses "Nová hra" through
+AT-SPI, types the guess 100 on the keyboard and presses "Zkus"; then checks that the status
+line reads the answer and that the window shows nothing of the hidden values, and that the
+same answer again, and the clock, reach assistive technology as often as they should.
 Run it inside dbus-run-session. Usage: atspi_status_line.py GAME [TREE_OUTPUT]
 """
 import os
@@ -13,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
-from desktopsession import Desktop, describe, descendants, find, press, wait_for  # noqa: E402
+from desktopsession import Desktop, describe, descendants, find, press, text_of, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
 tree_output = sys.argv[2] if len(sys.argv) > 2 else None
@@ -26,14 +27,18 @@ try:
     press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra"))
     entry = wait_for("entry", lambda: next((n for n in descendants(window)
                                              if n.name == "Váš tip, číslo od 0 do 99"), None))
-    # A new round leaves 0 in the entry, which is the guess played here.
-    wait_for("0 in the entry", lambda: entry if entry.queryText().getText(0, -1) == "0" else None)
+    wait_for("0 in the entry", lambda: text_of(entry) == "0")
     guess = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
-    wait_for("enabled Zkus", lambda: guess if guess.getState().contains(pyatspi.STATE_ENABLED) else None)
-    answers = ("0 to není zkuste přidat !", "Vítězství je Vaše na 1. pokus")
+    wait_for("enabled Zkus", lambda: guess.getState().contains(pyatspi.STATE_ENABLED))
+    # Out of range whatever the target, so the round goes on and the same answer can come
+    # again.
+    desktop.keyboard.tap("Control_L", "a")
+    desktop.keyboard.type("100")
+    wait_for("100 in the entry", lambda: text_of(entry) == "100")
+    answer = "Číslo 100 je mimo rozsah !"
 
     press(guess)
-    wait_for("answer in the status line", lambda: status if status.name in answers else None)
+    wait_for("answer in the status line", lambda: status.name == answer)
 
     tree = describe(window)
     if tree_output:
@@ -54,18 +59,16 @@ try:
     # And the same answer twice still reaches the reader the second time.
     clock_changes = []
     status_changes = []
-    repeat = status.name == answers[0]
 
     def on_name_change(event):
         name = event.source.name or ""
         if re.fullmatch(r"\d\d:\d\d:\d\d", name):
             clock_changes.append(name)
-        elif name == answers[0]:
+        elif name == answer:
             status_changes.append(name)
 
     def guess_again():
-        if repeat:
-            press(guess)
+        press(guess)
         return False
 
     pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
@@ -75,7 +78,7 @@ try:
     if not 3 <= len(clock_changes) <= 5 or len(set(clock_changes)) != len(clock_changes):
         sys.exit(f"FAIL: in 4 s the clock told assistive technology {clock_changes}")
     print(f"PASS: the clock changed {len(clock_changes)} times in 4 s, each time to a new second")
-    if repeat and len(status_changes) != 1:
+    if len(status_changes) != 1:
         sys.exit(f"FAIL: the same answer again reached assistive technology {len(status_changes)} times")
     print("PASS: the same answer again reached assistive technology once")
 finally:

@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""A held key is one press: Space held down on "Zkus" for several seconds, with the X
+server repeating the key as a keyboard does, submits one guess. Real key events through
+XTEST under the test's own Xvfb; the guesses are counted by the status line's name changes
+on the accessibility bus, one for each answer, the same answer again included.
+Run inside dbus-run-session. Usage: held_key.py GAME
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
+from desktopsession import Desktop, descendants, find, press, text_of, wait_for  # noqa: E402
+
+game_path = sys.argv[1]
+HELD_MS = 4000
+ENTRY = "Váš tip, číslo od 0 do 99"
+ANSWER = "Číslo 100 je mimo rozsah !"
+
+# A quick repeat, 500 a second after 100 ms, gives Qt many chances to miscount; the window
+# manager gives the game the focus, as on a desktop.
+desktop = Desktop(window_manager=True, xvfb=("-ardelay", "100", "-arinterval", "2"))
+try:
+    window = desktop.start(game_path)
+    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra"))
+    guess = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
+    wait_for("enabled Zkus", lambda: guess.getState().contains(pyatspi.STATE_ENABLED))
+    entry = next(n for n in descendants(window) if n.name == ENTRY)
+    desktop.keyboard.tap("Control_L", "a")
+    desktop.keyboard.type("100")
+    wait_for("100 in the entry", lambda: text_of(entry) == "100")
+    for _ in range(5):
+        desktop.keyboard.tap("Tab")
+    wait_for("focus on Zkus", lambda: guess.getState().contains(pyatspi.STATE_FOCUSED))
+
+    answers = []
+    failure = []
+
+    def on_event(event):
+        if event.type.startswith("object:property-change:accessible-name"):
+            if event.source.name == ANSWER:
+                answers.append(event.source.name)
+        elif event.detail1 == 1 and event.source.name == ENTRY:
+            # The Tab after the release has reached the game, and every answer before it
+            # has reached the bus.
+            pyatspi.Registry.stop()
+
+    def let_go():
+        desktop.keyboard.up("space")
+        desktop.keyboard.tap("Tab")
+        return False
+
+    def give_up():
+        failure.append("the Tab after letting go never moved the focus")
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
+                                           "object:state-changed:focused")
+    GLib.timeout_add(100, lambda: desktop.keyboard.down("space") or False)
+    GLib.timeout_add(100 + HELD_MS, let_go)
+    GLib.timeout_add(60000, give_up)
+    pyatspi.Registry.start()
+    if failure:
+        sys.exit("FAIL: " + failure[0])
+    if len(answers) != 1:
+        sys.exit(f"FAIL: Space held for {HELD_MS / 1000:g} s on Zkus gave {len(answers)} guesses")
+    print(f"PASS: Space held for {HELD_MS / 1000:g} s on Zkus gave one guess")
+finally:
+    desktop.close()

@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""Where the real program's window opens, under its own Xvfb.
+  framed:       under a window manager, the frame around the window is centred on the
+                available area, within 2 pixels;
+  small-screen: at scale 3 on a 640 x 480 screen the window is wider than the screen; it
+                keeps its top-left corner, with the title bar and the first controls, on it.
+Run inside dbus-run-session. Usage: placement.py GAME framed|small-screen
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from Xlib import X  # noqa: E402
+from desktopsession import Desktop, wait_for  # noqa: E402
+
+game_path, case = sys.argv[1], sys.argv[2]
+
+
+def on_root(desktop, window):
+    """The window's rectangle in root coordinates."""
+    geometry = window.get_geometry()
+    origin = window.translate_coords(desktop.x.connection.screen().root, 0, 0)
+    return -origin.x, -origin.y, geometry.width, geometry.height
+
+
+def frame_of(desktop, window):
+    """The window manager's frame around the window: its ancestor just below the root."""
+    root = desktop.x.connection.screen().root
+    while True:
+        parent = window.query_tree().parent
+        if parent == root:
+            return window
+        window = parent
+
+
+def viewable(desktop):
+    window = desktop.x_window("Trefomat!")
+    if window is not None and window.get_attributes().map_state == X.IsViewable:
+        return window
+    return None
+
+
+if case == "framed":
+    desktop = Desktop(screen="1024x768x24", window_manager=True)
+    try:
+        desktop.start(game_path)
+        client = wait_for("game's window on the screen", lambda: viewable(desktop))
+        x = desktop.x.connection
+        area = x.screen().root.get_full_property(x.intern_atom("_NET_WORKAREA"), X.AnyPropertyType)
+        left, top, width, height = area.value[:4]
+        centre = (left + width / 2, top + height / 2)
+
+        def offset():
+            fx, fy, fw, fh = on_root(desktop, frame_of(desktop, client))
+            return fx + fw / 2 - centre[0], fy + fh / 2 - centre[1], (fw, fh)
+
+        def centred():
+            dx, dy, _ = offset()
+            return abs(dx) <= 2 and abs(dy) <= 2
+
+        try:
+            wait_for("frame centred", centred, seconds=5)
+        except SystemExit:
+            sys.exit(f"FAIL: the frame's centre lies {offset()[:2]} from the available area's")
+        dx, dy, size = offset()
+        if size[0] <= 304 or size[1] <= 125:
+            sys.exit(f"FAIL: no frame around the window: {size}")
+        print(f"PASS: the {size[0]} x {size[1]} frame is centred, {dx:+g}, {dy:+g} px off")
+    finally:
+        desktop.close()
+elif case == "small-screen":
+    desktop = Desktop(screen="640x480x24", env={"QT_SCALE_FACTOR": "3"})
+    try:
+        desktop.start(game_path)
+        window = wait_for("game's window on the screen", lambda: viewable(desktop))
+        x, y, width, height = on_root(desktop, window)
+        if width <= 640:
+            sys.exit(f"FAIL: at scale 3 the window is only {width} pixels wide")
+        if x != 0 or not 0 <= y <= 480 - height:
+            sys.exit(f"FAIL: the {width} x {height} window opened at {x}, {y} on a 640 x 480 screen")
+        print(f"PASS: the {width} x {height} window opened at {x}, {y}, its top-left corner on the screen")
+    finally:
+        desktop.close()
+else:
+    sys.exit(f"usage: {sys.argv[0]} GAME framed|small-screen")
