@@ -8,7 +8,6 @@
 #include "window/guessedit.h"
 #include "window/hiddenlabel.h"
 
-
 void Form_Load(Form1 &form, Runtime &runtime)
 {
     runtime.SoundBeep();

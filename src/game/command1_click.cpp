@@ -3,8 +3,8 @@
 #include "runtime/runtime.h"
 #include "window/autosizelabel.h"
 #include "window/form1.h"
-#include "window/guessedit.h"
 #include "window/form1texts.h"
+#include "window/guessedit.h"
 #include "window/hiddenlabel.h"
 
 #include <QPushButton>
