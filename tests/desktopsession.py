@@ -29,18 +29,27 @@ def wait_for(what, find, seconds=30):
 
 
 def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
+    """Every node below, passing over those that go away while they are walked, as a box
+    does once it is dismissed."""
+    try:
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except GLib.GError:
+        return
+    for child in children:
         if child is not None:
             yield child
             yield from descendants(child)
 
 
+def named(node, name, role=None):
+    try:
+        return node.name == name and (role is None or node.getRole() == role)
+    except GLib.GError:
+        return False
+
+
 def find(root, role, name):
-    for node in descendants(root):
-        if node.getRole() == role and node.name == name:
-            return node
-    return None
+    return next((node for node in descendants(root) if named(node, name, role)), None)
 
 
 def press(node):
@@ -181,8 +190,8 @@ class Desktop:
         return wait_for("main window", self._shown_window)
 
     def box_ok(self, title):
-        box = next((n for n in descendants(self.app) if n.name == title
-                    and n.getRole() != pyatspi.ROLE_PUSH_BUTTON), None)
+        box = next((n for n in descendants(self.app) if named(n, title)
+                    and not named(n, title, pyatspi.ROLE_PUSH_BUTTON)), None)
         return box and find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
 
     def dismiss(self, title):
@@ -192,7 +201,10 @@ class Desktop:
             ok = self.box_ok(title)
             if ok is None:
                 return True
-            press(ok)
+            try:
+                press(ok)
+            except GLib.GError:
+                pass
             deadline = time.monotonic() + 1
             while time.monotonic() < deadline:
                 if self.box_ok(title) is None:

@@ -3,10 +3,13 @@
 #include "numbertext.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTime>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -40,6 +43,34 @@ QLocale numberLocale()
     return QLocale::c();
 }
 
+// Qt looks a box's icon and its OK button's icon up in the icon theme first. Where no
+// desktop sets a theme there is only hicolor, which holds none of them: Qt would read the
+// whole of its index only to fall back to drawings of its own. Pointed at no theme while
+// the box is made, the lookup falls back at once, to the very same drawings.
+class WithoutIconTheme
+{
+public:
+    WithoutIconTheme()
+        : m_noTheme(QIcon::themeName() == QIcon::fallbackThemeName())
+    {
+        if (!m_noTheme)
+            return;
+        m_paths = QIcon::themeSearchPaths();
+        QIcon::setThemeSearchPaths({ QStringLiteral(":/trefomat/no-icon-theme") });
+    }
+    ~WithoutIconTheme()
+    {
+        if (m_noTheme)
+            QIcon::setThemeSearchPaths(m_paths);
+    }
+    WithoutIconTheme(const WithoutIconTheme &) = delete;
+    WithoutIconTheme &operator=(const WithoutIconTheme &) = delete;
+
+private:
+    bool m_noTheme;
+    QStringList m_paths;
+};
+
 } // namespace
 
 // Seeded once from the system's entropy, so every run plays other targets.
@@ -63,9 +94,11 @@ void QtRuntime::SoundBeep()
 
 void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QString &title)
 {
+    std::optional<WithoutIconTheme> quickIcons(std::in_place);
     QMessageBox box(iconFor(style), title,
                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                     QMessageBox::Ok);
+    quickIcons.reset();
     // The texts can carry what the player typed; it must never be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

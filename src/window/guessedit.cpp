@@ -71,10 +71,19 @@ GuessEdit::GuessEdit(const QString &text, QWidget *parent)
     // QLineEdit stops at 32767 characters unless told otherwise.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new OneLine(this));
-    // Left to right for good: a guess is a number. Left to work out the direction itself,
-    // QLineEdit reads the whole text for it at every blink of the cursor.
-    QKeyEvent leftToRight(QEvent::KeyPress, Qt::Key_Direction_L, Qt::NoModifier);
-    keyPressEvent(&leftToRight);
+}
+
+// Left to right for good: a guess is a number. Left to work out the direction itself,
+// QLineEdit reads the whole text for it at every blink of the cursor. Set when first shown,
+// since it lays the text out, and the game greets the player before its window appears.
+void GuessEdit::showEvent(QShowEvent *event)
+{
+    if (!m_leftToRight) {
+        m_leftToRight = true;
+        QKeyEvent leftToRight(QEvent::KeyPress, Qt::Key_Direction_L, Qt::NoModifier);
+        keyPressEvent(&leftToRight);
+    }
+    QLineEdit::showEvent(event);
 }
 
 void GuessEdit::paintEvent(QPaintEvent *event)

@@ -14,7 +14,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void paintLongText();
+
+    bool m_leftToRight = false;
 };

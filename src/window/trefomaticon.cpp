@@ -1,96 +1,40 @@
 #include "trefomaticon.h"
 
+#include "prerenderedfaces.h"
+#include "trefomatface.h"
+
 #include <QIconEngine>
 #include <QPainter>
-#include <QPainterPath>
-
-#include <array>
 
 namespace {
 
-constexpr int ClassicSize = 32;
-
-// The 16 colours of the classic palette.
-constexpr std::array<QRgb, 16> ClassicColours = {
-    0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
-    0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
-};
-
-// Drawn on a 32-unit grid, scaled to the size asked for.
-void drawFace(QPainter &painter, int size, bool smooth)
+QImage face(int size)
 {
-    painter.setRenderHint(QPainter::Antialiasing, smooth);
-    painter.scale(size / 32.0, size / 32.0);
-    painter.setPen(QPen(Qt::black, 1.5));
-    painter.setBrush(QColor(255, 255, 0));
-    painter.drawEllipse(QRectF(1.75, 1.75, 28.5, 28.5));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(10, 8, 4, 8));
-    painter.drawEllipse(QRectF(18, 8, 4, 8));
-    painter.drawRoundedRect(QRectF(15, 21, 2, 5), 1, 1);
+    const QImage prerendered = prerenderedFace(size);
+    return prerendered.isNull() ? trefomatFace(size) : prerendered;
 }
 
-QRgb nearestClassicColour(QRgb pixel)
-{
-    QRgb nearest = ClassicColours.front();
-    int best = std::numeric_limits<int>::max();
-    for (const QRgb colour : ClassicColours) {
-        const int dr = qRed(colour) - qRed(pixel);
-        const int dg = qGreen(colour) - qGreen(pixel);
-        const int db = qBlue(colour) - qBlue(pixel);
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < best) {
-            best = distance;
-            nearest = colour;
-        }
-    }
-    return nearest;
-}
-
-QImage classicIcon()
-{
-    QImage image(ClassicSize, ClassicSize, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        drawFace(painter, ClassicSize, false);
-    }
-    QList<QRgb> table(ClassicColours.begin(), ClassicColours.end());
-    table.append(qRgba(0, 0, 0, 0));
-    const int transparent = int(table.size()) - 1;
-    QImage classic(image.size(), QImage::Format_Indexed8);
-    classic.setColorTable(table);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            classic.setPixel(x, y,
-                             qAlpha(pixel) < 128 ? transparent
-                                                 : int(table.indexOf(nearestClassicColour(pixel))));
-        }
-    }
-    return classic;
-}
-
-// Draws whatever size is asked for, when it is asked for.
 class TrefomatIconEngine : public QIconEngine
 {
 public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
     {
-        painter->drawImage(rect, trefomatIconImage(qMin(rect.width(), rect.height())));
+        painter->drawImage(rect, face(qMin(rect.width(), rect.height())));
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        return QPixmap::fromImage(trefomatIconImage(qMin(size.width(), size.height())));
+        return QPixmap::fromImage(face(qMin(size.width(), size.height())));
     }
 
     // The sizes a window manager is offered; it scales the nearest, and any other size is
     // still drawn when asked for.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
-        return { QSize(16, 16), QSize(ClassicSize, ClassicSize), QSize(48, 48) };
+        QList<QSize> sizes;
+        for (const int size : prerenderedFaceSizes())
+            sizes.append(QSize(size, size));
+        return sizes;
     }
 
     QIconEngine *clone() const override { return new TrefomatIconEngine; }
@@ -98,17 +42,6 @@ public:
 };
 
 } // namespace
-
-QImage trefomatIconImage(int size)
-{
-    if (size == ClassicSize)
-        return classicIcon();
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    drawFace(painter, size, true);
-    return image;
-}
 
 QIcon trefomatIcon()
 {
