@@ -28,6 +28,6 @@ void BoxDismisser::dismissOpenBox()
         return;
     seen.append({ box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
                   box->textFormat(), box->windowModality(),
-                  m_mainWindow && m_mainWindow->isVisible() });
+                  m_mainWindow && m_mainWindow->isVisible(), box->grab().toImage() });
     QTest::keyClick(box, m_key);
 }

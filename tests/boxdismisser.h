@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -19,6 +20,7 @@ public:
         Qt::TextFormat format;
         Qt::WindowModality modality;
         bool mainWindowVisible;
+        QImage picture;
     };
 
     explicit BoxDismisser(const QWidget *mainWindow = nullptr, Qt::Key key = Qt::Key_Return);

@@ -1,15 +1,15 @@
 #include "qtruntime.h"
 
+#include "boxstyle.h"
 #include "numbertext.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTime>
 #include <QWidget>
-
-#include <optional>
 
 namespace {
 
@@ -82,6 +82,8 @@ QtRuntime::QtRuntime()
 {
 }
 
+QtRuntime::~QtRuntime() = default;
+
 // On X the desktop rings its bell in the user's alert sound; Qt's Wayland platform has no
 // bell, so there the desktop's event sound stands in for it.
 void QtRuntime::SoundBeep()
@@ -94,11 +96,18 @@ void QtRuntime::SoundBeep()
 
 void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QString &title)
 {
-    std::optional<WithoutIconTheme> quickIcons(std::in_place);
-    QMessageBox box(iconFor(style), title,
+    if (!m_boxStyle)
+        m_boxStyle = std::make_unique<BoxStyle>();
+    QMessageBox box(QMessageBox::NoIcon, title,
                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    QMessageBox::Ok);
-    quickIcons.reset();
+                    QMessageBox::NoButton);
+    box.setStyle(m_boxStyle.get());
+    box.findChild<QDialogButtonBox *>()->setStyle(m_boxStyle.get());
+    {
+        const WithoutIconTheme quickIcons;
+        box.setIcon(iconFor(style));
+        box.setStandardButtons(QMessageBox::Ok);
+    }
     // The texts can carry what the player typed; it must never be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

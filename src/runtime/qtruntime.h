@@ -6,11 +6,16 @@
 #include <QLocale>
 #include <QRandomGenerator>
 
+#include <memory>
+
+class BoxStyle;
+
 // The runtime of the real program, on Qt.
 class QtRuntime : public Runtime
 {
 public:
     QtRuntime();
+    ~QtRuntime() override;
 
     void SoundBeep() override;
     void ShowMessage(const QString &text, MessageStyle style, const QString &title) override;
@@ -25,4 +30,5 @@ private:
     QString m_timeFormat;
     QLocale m_numbers;
     EventSound m_sound;
+    std::unique_ptr<BoxStyle> m_boxStyle;
 };

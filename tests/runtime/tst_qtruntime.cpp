@@ -16,6 +16,8 @@ class TestQtRuntime : public QObject
 private slots:
     void showsAModalBoxWithOnlyOk_data();
     void showsAModalBoxWithOnlyOk();
+    void drawsBoxesAsQtDoes_data();
+    void drawsBoxesAsQtDoes();
     void neverReadsBoxTextAsMarkup();
     void enterOrEscapeDismissesABox_data();
     void enterOrEscapeDismissesABox();
@@ -53,6 +55,33 @@ void TestQtRuntime::showsAModalBoxWithOnlyOk()
     QCOMPARE(box.icon, icon);
     QCOMPARE(box.buttons, 1);
     QCOMPARE(box.modality, Qt::ApplicationModal);
+}
+
+void TestQtRuntime::drawsBoxesAsQtDoes_data()
+{
+    showsAModalBoxWithOnlyOk_data();
+}
+
+// The box makes its icons its own way where no icon theme is set; it must look exactly as
+// Qt's own box with the same text, at any scale (this runs at scale 1 and 2).
+void TestQtRuntime::drawsBoxesAsQtDoes()
+{
+    QFETCH(MessageStyle, style);
+    QFETCH(QMessageBox::Icon, icon);
+
+    QtRuntime runtime;
+    BoxDismisser player;
+    runtime.ShowMessage(QStringLiteral("Tuto hru pro Vaše potěšení vyrobil\r\ntým Trefomat !"),
+                        style, QStringLiteral("Start"));
+    QMessageBox qts(icon, QStringLiteral("Start"),
+                    QStringLiteral("Tuto hru pro Vaše potěšení vyrobil\ntým Trefomat !"),
+                    QMessageBox::Ok);
+    qts.setTextFormat(Qt::PlainText);
+    qts.exec();
+
+    QCOMPARE(player.seen.size(), 2);
+    QCOMPARE(player.seen[0].picture.devicePixelRatio(), qApp->devicePixelRatio());
+    QCOMPARE(player.seen[0].picture, player.seen[1].picture);
 }
 
 void TestQtRuntime::neverReadsBoxTextAsMarkup()
