@@ -1,16 +1,14 @@
 #include "boxstyle.h"
 
+#include "fallbackokicon.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
 BoxStyle::BoxStyle()
     : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    , m_ok(fallbackOkIcon())
 {
-    for (const int size : { 16, 32, 128 })
-        m_ok.addFile(
-            QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-ok-%1.png")
-                .arg(size),
-            QSize(size, size));
 }
 
 QIcon BoxStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,

@@ -2,6 +2,7 @@
 
 #include "runtime/qtruntime.h"
 
+#include <QCursor>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -69,6 +70,8 @@ void TestQtRuntime::drawsBoxesAsQtDoes()
     QFETCH(MessageStyle, style);
     QFETCH(QMessageBox::Icon, icon);
 
+    // Away from the boxes, so that no button of either is drawn hovered.
+    QCursor::setPos(0, 0);
     QtRuntime runtime;
     BoxDismisser player;
     runtime.ShowMessage(QStringLiteral("Tuto hru pro Vaše potěšení vyrobil\r\ntým Trefomat !"),
