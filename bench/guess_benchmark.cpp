@@ -1,22 +1,27 @@
-#include "fakeruntime.h"
-
+#include "app/eventtable.h"
 #include "game/command1_click.h"
-#include "game/command5_click.h"
+#include "runtime/qtruntime.h"
 #include "window/autosizelabel.h"
 #include "window/form1.h"
 #include "window/guessedit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <vector>
 
-// Time to answer a guess of 10, 10 000 and 1 000 000 characters, against what Qt itself
-// needs to show the same entry and answer in a plain line edit and label.
+// A long guess in the real program: the real runtime, reading numbers in the user's locale,
+// on the real platform. Each run pastes the guess into the entry, presses "Zkus" and has
+// the window painted. Against it, the same steps in Qt's own controls: a line edit without
+// a length limit, the number read through the system locale, a label sized to the answer.
 namespace {
 
 template<typename Work> double medianMilliseconds(int runs, Work work)
@@ -32,42 +37,58 @@ template<typename Work> double medianMilliseconds(int runs, Work work)
     return times[times.size() / 2];
 }
 
+int runsFor(int length)
+{
+    return length >= 1000000 ? 5 : 15;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int runs = 15;
-    std::printf("%-28s %12s %12s %8s\n", "figure", "game", "baseline", "ratio");
-    for (const int length : { 10, 10000, 1000000 }) {
-        Form1 form;
-        FakeRuntime runtime;
-        runtime.randoms = { 0.375 };
-        Command1_Click(form, runtime);
-        form.show();
-        // The same two controls of Qt's own, on a window of their own.
-        QWidget plainWindow;
-        auto *plainEdit = new QLineEdit(&plainWindow);
-        plainEdit->setMaxLength(std::numeric_limits<int>::max());
-        auto *plainLabel = new QLabel(&plainWindow);
-        plainLabel->setFont(form.Hlaska1->font());
-        plainLabel->setTextFormat(Qt::PlainText);
-        plainLabel->setAlignment(form.Hlaska1->alignment());
-        plainWindow.show();
+    QtRuntime runtime;
+    Form1 form;
+    bindEvents(form, runtime);
+    form.show();
+    QWidget plainWindow;
+    plainWindow.resize(form.size());
+    auto *plainEdit = new QLineEdit(&plainWindow);
+    plainEdit->setMaxLength(std::numeric_limits<int>::max());
+    plainEdit->setGeometry(form.Text1->geometry());
+    auto *plainLabel = new QLabel(&plainWindow);
+    plainLabel->setFont(form.Hlaska1->font());
+    plainLabel->setTextFormat(Qt::PlainText);
+    plainLabel->setAlignment(form.Hlaska1->alignment());
+    plainLabel->move(form.Hlaska1->pos());
+    plainWindow.show();
+    QCoreApplication::processEvents();
+
+    std::printf("%-30s %12s %12s %8s %14s\n", "figure", "game", "baseline", "ratio", "game ns/char");
+    for (const int length : { 10, 1000, 100000, 1000000, 10000000 }) {
         // Alternate two texts, so that no run finds the answer of the one before in place.
         const QString guesses[] = { QString(length, u'7'), QString(length, u'8') };
-        const double game = medianMilliseconds(runs, [&](int i) {
-            form.Text1->setText(guesses[i % 2]);
-            Command5_Click(form, runtime);
+        const double game = medianMilliseconds(runsFor(length), [&](int i) {
+            Command1_Click(form, runtime);
+            form.Text1->selectAll();
+            QGuiApplication::clipboard()->setText(guesses[i % 2]);
+            form.Text1->paste();
+            form.Command5->click();
+            form.repaint();
         });
-        const double baseline = medianMilliseconds(runs, [&](int i) {
-            plainEdit->setText(guesses[i % 2]);
+        const double baseline = medianMilliseconds(runsFor(length), [&](int i) {
+            plainEdit->selectAll();
+            QGuiApplication::clipboard()->setText(guesses[i % 2]);
+            plainEdit->paste();
+            bool ok = false;
+            (void)QLocale::system().toDouble(plainEdit->text(), &ok);
             plainLabel->setText(QStringLiteral("Číslo ") + plainEdit->text()
                                 + QStringLiteral(" je mimo rozsah !"));
             plainLabel->resize(plainLabel->sizeHint());
+            plainWindow.repaint();
         });
-        std::printf("guess of %-7d chars, ms %12.3f %12.3f %8.2f\n", length, game, baseline,
-                    game / baseline);
+        std::printf("guess of %-8d chars, ms %12.3f %12.3f %8.2f %14.1f\n", length, game, baseline,
+                    game / baseline, game * 1e6 / length);
     }
     return 0;
 }
