@@ -1,13 +1,12 @@
 #include "app/commandline.h"
 #include "app/display.h"
 #include "app/eventtable.h"
+#include "app/qttexts.h"
 #include "runtime/qtruntime.h"
 #include "window/form1.h"
 #include "window/trefomaticon.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
@@ -23,11 +22,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(TREFOMAT_APP_ID));
     // Every window, the boxes too, carries the game's icon.
     QApplication::setWindowIcon(trefomatIcon());
-    // The game speaks Czech whatever the user's locale, and so do the texts of Qt's own,
-    // such as the entry field's menu.
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (loadCzechQtTexts(qtTexts))
         QApplication::installTranslator(&qtTexts);
     setUpX(app);
 

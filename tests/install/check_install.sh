@@ -33,5 +33,5 @@ for size in 16 32 256; do
 done
 gzip -t "$prefix/share/man/man6/trefomat.6.gz"
 desktop-file-validate "$prefix/share/applications/$id.desktop"
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --strict --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml"
 echo "installed files: all in place and valid"
