@@ -2,8 +2,10 @@
 the game in it, driven as a player would, through AT-SPI as a screen reader's user does or
 with real key events. Run inside dbus-run-session. Every wait is for the event itself,
 bounded only so that a test that cannot pass ends."""
+import array
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -113,6 +115,91 @@ class XServer:
         self.process.wait()
 
 
+class Compositor:
+    """A headless Weston with a socket of its own in the runtime dir."""
+
+    def __init__(self, env):
+        self.socket = "wayland-trefomat"
+        path = os.path.join(env["XDG_RUNTIME_DIR"], self.socket)
+        self.process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={self.socket}",
+             "--idle-time=0", "--width=1024", "--height=768"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("Wayland compositor", lambda: self._answers(path))
+
+    def _answers(self, path):
+        if self.process.poll() is not None:
+            sys.exit("FAIL: the Wayland compositor ended at start")
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect(path)
+            return True
+        except OSError:
+            return False
+        finally:
+            probe.close()
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class SoundServer:
+    """PipeWire with its PulseAudio server and a session manager, in the runtime dir, playing
+    into a null sink whose monitor the test records from."""
+
+    SINK = "trefomat"
+
+    def __init__(self, env):
+        self.env = env
+        self.processes = [subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL)
+                          for program in ("pipewire", "wireplumber", "pipewire-pulse")]
+        wait_for("sound server", lambda: self._pactl("info").returncode == 0)
+        self._pactl("load-module", "module-null-sink", f"sink_name={self.SINK}")
+        wait_for("null sink", lambda: self.SINK in self._pactl("list", "short", "sinks").stdout)
+        self._pactl("set-default-sink", self.SINK)
+
+    def _pactl(self, *arguments):
+        return subprocess.run(["pactl", *arguments], env=self.env, capture_output=True, text=True)
+
+    def record(self):
+        return Recording(self.env, self.SINK + ".monitor")
+
+    def close(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            process.wait()
+
+
+class Recording:
+    """What plays into the sink from now on, as 16-bit samples."""
+
+    RATE = 48000
+
+    def __init__(self, env, source):
+        self.file = tempfile.NamedTemporaryFile(prefix="trefomat-sound-", suffix=".raw")
+        self.process = subprocess.Popen(
+            ["parec", "-d", source, "--raw", "--format=s16le", f"--rate={self.RATE}",
+             "--channels=1", "--latency-msec=20"], env=env, stdout=self.file,
+            stderr=subprocess.DEVNULL)
+        # The recording has begun once the first samples, silent ones, have come.
+        wait_for("recording", lambda: os.path.getsize(self.file.name) > 0)
+
+    def loudest(self):
+        with open(self.file.name, "rb") as raw:
+            samples = array.array("h", raw.read())
+        return max((abs(sample) for sample in samples), default=0)
+
+    def seconds(self):
+        return os.path.getsize(self.file.name) / 2 / self.RATE
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+        self.file.close()
+
+
 class Keyboard:
     """Real key events, through XTEST, to whatever has the focus."""
 
@@ -144,20 +231,33 @@ class Keyboard:
 
 
 class Desktop:
-    def __init__(self, screen="800x600x24", window_manager=False, xvfb=(), env=None):
+    """display "x": an Xvfb, and a window manager where asked for; "wayland": a headless
+    Weston and no X at all. sound: a private sound server for the game to play into."""
+
+    def __init__(self, screen="800x600x24", window_manager=False, xvfb=(), env=None,
+                 display="x", sound=False):
         self.home = tempfile.mkdtemp(prefix="trefomat-desktop-")
         runtime_dir = os.path.join(self.home, "runtime")
         os.mkdir(runtime_dir, 0o700)
-        self.x = XServer(screen, xvfb)
-        self.display = self.x.name
-        self.keyboard = Keyboard(self.x.connection)
-        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
-                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                        LC_ALL="C.UTF-8", HOME=self.home, XDG_RUNTIME_DIR=runtime_dir)
-        for variable in ("QT_SCALE_FACTOR", "WAYLAND_DISPLAY", "QT_XCB_NO_MITSHM"):
+        self.env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+                        LC_ALL="C.UTF-8", HOME=self.home, XDG_RUNTIME_DIR=runtime_dir,
+                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                        GSETTINGS_BACKEND="keyfile")
+        for variable in ("QT_SCALE_FACTOR", "QT_XCB_NO_MITSHM", "DISPLAY", "WAYLAND_DISPLAY",
+                         "QT_QPA_PLATFORM", "PULSE_SERVER"):
             self.env.pop(variable, None)
+        self.x = self.compositor = self.sound = self.window_manager = None
+        if display == "x":
+            self.x = XServer(screen, xvfb)
+            self.display = self.x.name
+            self.keyboard = Keyboard(self.x.connection)
+            self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        else:
+            self.compositor = Compositor(self.env)
+            self.env["WAYLAND_DISPLAY"] = self.compositor.socket
         self.env.update(env or {})
-        self.window_manager = None
+        if sound:
+            self.sound = SoundServer(self.env)
         if window_manager:
             started = os.path.join(self.home, "openbox-started")
             self.window_manager = subprocess.Popen(
@@ -169,6 +269,15 @@ class Desktop:
         wait_for("accessibility bus", lambda: bus_has("org.a11y.Bus"))
         wait_for("accessibility registry", self._registry_answers)
         self.game = None
+
+    def settings(self, schema, **values):
+        """Writes GSettings values where the keyfile backend reads them."""
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "keyfile"), "w", encoding="utf-8") as keyfile:
+            keyfile.write(f"[{schema.replace('.', '/')}]\n")
+            for key, value in values.items():
+                keyfile.write(f"{key.replace('_', '-')}={value}\n")
 
     @staticmethod
     def _registry_answers():
@@ -214,11 +323,15 @@ class Desktop:
         wait_for(f"dismissed {title} box", gone)
 
     def _game_app(self):
+        """This game's application on the bus: one that has just ended can still be listed."""
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            if app is not None and app.name.lower() == "trefomat":
-                return app
+            try:
+                if app is not None and app.get_process_id() == self.game.pid:
+                    return app
+            except GLib.GError:
+                pass
         return None
 
     def _shown_window(self):
@@ -251,5 +364,7 @@ class Desktop:
             if process is not None:
                 process.terminate()
                 process.wait()
-        self.x.close()
+        for part in (self.sound, self.compositor, self.x):
+            if part is not None:
+                part.close()
         shutil.rmtree(self.home, ignore_errors=True)
