@@ -43,7 +43,16 @@ bool AutoSizeLabel::event(QEvent *event)
         fitText();
     else if (event->type() == QEvent::FontChange)
         m_textSize = QSize();
-    return QLabel::event(event);
+    const bool handled = QLabel::event(event);
+    // A text set while the window was hidden leaves assistive technology holding the label
+    // for not visible; tell it when the label comes and goes with the window.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        QAccessible::State changed;
+        changed.invisible = true;
+        QAccessibleStateChangeEvent visibility(this, changed);
+        QAccessible::updateAccessibility(&visibility);
+    }
+    return handled;
 }
 
 void AutoSizeLabel::setText(const QString &text)
@@ -59,12 +68,7 @@ void AutoSizeLabel::setText(const QString &text)
         QAccessibleEvent changed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
     }
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (m_announces) {
-        QAccessibleAnnouncementEvent announcement(this, text);
-        QAccessible::updateAccessibility(&announcement);
-    }
-#endif
+    emit textSet(text);
 }
 
 QSize AutoSizeLabel::sizeHint() const

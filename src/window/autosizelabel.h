@@ -17,11 +17,13 @@ public:
     // Hides QLabel::setText, which is not virtual, so that every text set through an
     // AutoSizeLabel refits the label.
     void setText(const QString &text);
-    // Whether every new text is also announced to assistive technology, where Qt can.
-    void setAnnouncesChanges(bool announces) { m_announces = announces; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    // Every text set, the same text again included.
+    void textSet(const QString &text);
 
 protected:
     bool event(QEvent *event) override;
@@ -34,6 +36,5 @@ private:
     QString visiblePart() const;
 
     QRect m_box;
-    bool m_announces = false;
     mutable QSize m_textSize;
 };

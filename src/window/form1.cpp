@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "announcer.h"
 #include "authorship.h"
 #include "autosizelabel.h"
 #include "form1texts.h"
@@ -187,6 +188,7 @@ Form1::Form1(QWidget *parent)
     , Label5(hiddenLabel(fromTwips(0, 0, 975, 375), this))
     , Label2(hiddenLabel(fromTwips(0, 720, 975, 375), this))
     , Timer1(clock(this))
+    , m_announcer(new Announcer(this))
 {
     const std::pair<QObject *, const char *> names[] = {
         { Label1, "Label1" },     { Hlaska1, "Hlaska1" },   { Text1, "Text1" },
@@ -203,7 +205,8 @@ Form1::Form1(QWidget *parent)
     setFixedSize(fromTwips(0, 0, 4560, 1875).size());
     // The other buttons are named by their Czech captions.
     Command3->setAccessibleName(Form1Texts::AboutName);
-    Hlaska1->setAnnouncesChanges(true);
+    // Screen readers hear every answer, the same one again too, without having to ask.
+    connect(Hlaska1, &AutoSizeLabel::textSet, m_announcer, &Announcer::announce);
     Command5->setEnabled(false);
     QWidget *const tabOrder[] = { Text1, Command1, Command2, Command3, Command4, Command5 };
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)

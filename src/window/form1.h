@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Announcer;
 class AutoSizeLabel;
 class GuessEdit;
 class HiddenLabel;
@@ -43,6 +44,8 @@ signals:
 
 private:
     void placeCentred();
+
+    Announcer *const m_announcer;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,9 @@
 #include "guessedit.h"
 
+#include "guesseditaccessible.h"
+
+#include <QAccessible>
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -63,10 +67,26 @@ qsizetype atCharacter(const QString &text, qsizetype position)
     return position;
 }
 
+QAccessibleInterface *guessEditAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(GuessEdit::staticMetaObject.className()) && object
+        && object->isWidgetType())
+        return new GuessEditAccessible(static_cast<GuessEdit *>(object));
+    return nullptr;
+}
+
+// Qt keeps the first accessible interface it makes for a widget, so the factory must be
+// in place before the field exists. Qt installs a factory only once.
+QString withAccessibility(const QString &text)
+{
+    QAccessible::installFactory(guessEditAccessible);
+    return text;
+}
+
 } // namespace
 
 GuessEdit::GuessEdit(const QString &text, QWidget *parent)
-    : QLineEdit(text, parent)
+    : QLineEdit(withAccessibility(text), parent)
 {
     // QLineEdit stops at 32767 characters unless told otherwise.
     setMaxLength(std::numeric_limits<int>::max());

@@ -12,6 +12,9 @@ class GuessEdit : public QLineEdit
 public:
     explicit GuessEdit(const QString &text, QWidget *parent);
 
+    // QLineEdit's rectangle around the cursor, for assistive technology.
+    QRect cursorArea() const { return cursorRect(); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;

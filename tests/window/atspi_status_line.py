@@ -59,19 +59,25 @@ try:
     # And the same answer twice still reaches the reader the second time.
     clock_changes = []
     status_changes = []
+    notifications = []
 
-    def on_name_change(event):
+    def on_event(event):
         name = event.source.name or ""
-        if re.fullmatch(r"\d\d:\d\d:\d\d", name):
+        role = event.source.getRole()
+        if event.type.startswith("object:state-changed:showing"):
+            if role == pyatspi.ROLE_NOTIFICATION and event.detail1 == 1:
+                notifications.append(name)
+        elif re.fullmatch(r"\d\d:\d\d:\d\d", name):
             clock_changes.append(name)
-        elif name == answer:
+        elif name == answer and role == pyatspi.ROLE_LABEL:
             status_changes.append(name)
 
     def guess_again():
         press(guess)
         return False
 
-    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
+                                           "object:state-changed:showing")
     GLib.timeout_add(1000, guess_again)
     GLib.timeout_add(4000, lambda: pyatspi.Registry.stop() or False)
     pyatspi.Registry.start()
@@ -81,5 +87,8 @@ try:
     if len(status_changes) != 1:
         sys.exit(f"FAIL: the same answer again reached assistive technology {len(status_changes)} times")
     print("PASS: the same answer again reached assistive technology once")
+    if notifications != [answer]:
+        sys.exit(f"FAIL: the same answer again was announced as {notifications}")
+    print("PASS: the same answer again was announced once more, as a notification")
 finally:
     desktop.close()

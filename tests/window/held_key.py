@@ -39,7 +39,7 @@ try:
 
     def on_event(event):
         if event.type.startswith("object:property-change:accessible-name"):
-            if event.source.name == ANSWER:
+            if event.source.name == ANSWER and event.source.getRole() == pyatspi.ROLE_LABEL:
                 answers.append(event.source.name)
         elif event.detail1 == 1 and event.source.name == ENTRY:
             # The Tab after the release has reached the game, and every answer before it

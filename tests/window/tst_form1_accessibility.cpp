@@ -18,6 +18,9 @@ private slots:
     void hidesTheHiddenLabels_data();
     void hidesTheHiddenLabels();
     void guessButtonReadsAsDisabledWhenItIs();
+    void entryReadsItsWholeTextAsOneRun_data();
+    void entryReadsItsWholeTextAsOneRun();
+    void entryTakesTextFromAssistiveTechnology();
 };
 
 void TestForm1Accessibility::namesEveryControlAPlayerUses_data()
@@ -91,6 +94,57 @@ void TestForm1Accessibility::guessButtonReadsAsDisabledWhenItIs()
         form.Command5->setEnabled(enabled);
         QCOMPARE(QAccessible::queryAccessibleInterface(form.Command5)->state().disabled, !enabled);
     }
+}
+
+void TestForm1Accessibility::entryReadsItsWholeTextAsOneRun_data()
+{
+    QTest::addColumn<QString>("guess");
+    QTest::newRow("one digit") << "0";
+    QTest::newRow("three digits") << "100";
+    QTest::newRow("a fraction") << "7,5";
+}
+
+// A screen reader puts the line it speaks together from the runs of text attributes; a
+// run that ends short of the text leaves characters unspoken.
+void TestForm1Accessibility::entryReadsItsWholeTextAsOneRun()
+{
+    QFETCH(QString, guess);
+
+    Form1 form;
+    form.show();
+    form.Text1->setText(guess);
+    QAccessibleTextInterface *text
+        = QAccessible::queryAccessibleInterface(form.Text1)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), guess.size());
+    QCOMPARE(text->text(0, text->characterCount()), guess);
+    for (int offset = 0; offset < guess.size(); ++offset) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, guess.size());
+    }
+    // Each character stands right of the one before, on the field.
+    const QRect field(form.Text1->mapToGlobal(QPoint(0, 0)), form.Text1->size());
+    for (int offset = 1; offset < guess.size(); ++offset) {
+        QVERIFY(text->characterRect(offset).left() > text->characterRect(offset - 1).left());
+        QVERIFY(field.intersects(text->characterRect(offset)));
+        QCOMPARE(text->offsetAtPoint(text->characterRect(offset).center()), offset);
+    }
+}
+
+void TestForm1Accessibility::entryTakesTextFromAssistiveTechnology()
+{
+    Form1 form;
+    QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(form.Text1);
+    entry->editableTextInterface()->replaceText(0, 2, QStringLiteral("37"));
+    QCOMPARE(form.Text1->text(), QStringLiteral("37"));
+    entry->editableTextInterface()->insertText(2, QStringLiteral("\n5"));
+    QCOMPARE(form.Text1->text(), QStringLiteral("37 5"));
+    entry->editableTextInterface()->deleteText(2, 4);
+    QCOMPARE(entry->text(QAccessible::Value), QStringLiteral("37"));
+    QVERIFY(entry->state().editable);
 }
 
 QTEST_MAIN(TestForm1Accessibility)
