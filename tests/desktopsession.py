@@ -152,13 +152,19 @@ class SoundServer:
 
     def __init__(self, env):
         self.env = env
-        self.processes = [subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL)
-                          for program in ("pipewire", "wireplumber", "pipewire-pulse")]
+        self.processes = [self._start("pipewire")]
+        # The others connect to PipeWire, and give up where it is not there yet.
+        socket_path = os.path.join(env["XDG_RUNTIME_DIR"], "pipewire-0")
+        wait_for("PipeWire", lambda: os.path.exists(socket_path))
+        self.processes += [self._start("wireplumber"), self._start("pipewire-pulse")]
         wait_for("sound server", lambda: self._pactl("info").returncode == 0)
         self._pactl("load-module", "module-null-sink", f"sink_name={self.SINK}")
         wait_for("null sink", lambda: self.SINK in self._pactl("list", "short", "sinks").stdout)
         self._pactl("set-default-sink", self.SINK)
+
+    def _start(self, program):
+        return subprocess.Popen([program], env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
 
     def _pactl(self, *arguments):
         return subprocess.run(["pactl", *arguments], env=self.env, capture_output=True, text=True)

@@ -43,16 +43,7 @@ bool AutoSizeLabel::event(QEvent *event)
         fitText();
     else if (event->type() == QEvent::FontChange)
         m_textSize = QSize();
-    const bool handled = QLabel::event(event);
-    // A text set while the window was hidden leaves assistive technology holding the label
-    // for not visible; tell it when the label comes and goes with the window.
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
-        QAccessible::State changed;
-        changed.invisible = true;
-        QAccessibleStateChangeEvent visibility(this, changed);
-        QAccessible::updateAccessibility(&visibility);
-    }
-    return handled;
+    return QLabel::event(event);
 }
 
 void AutoSizeLabel::setText(const QString &text)

@@ -208,6 +208,10 @@ Form1::Form1(QWidget *parent)
     // Screen readers hear every answer, the same one again too, without having to ask.
     connect(Hlaska1, &AutoSizeLabel::textSet, m_announcer, &Announcer::announce);
     Command5->setEnabled(false);
+    // The clock runs from the start, but its ticks reach the label only once the window is
+    // on the screen: a label that changes while its window is hidden is held by screen
+    // readers for one that cannot be seen, and left out of their review of the window.
+    Timer1->blockSignals(true);
     QWidget *const tabOrder[] = { Text1, Command1, Command2, Command3, Command4, Command5 };
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
@@ -239,6 +243,12 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         placeCentred();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    Timer1->blockSignals(false);
+    QWidget::showEvent(event);
 }
 
 // Painted rather than set in the palette, which would pass the green on to the buttons and

@@ -55,6 +55,7 @@ void TestEventTable::bindsEveryEventToItsHandler()
     runtime.log.clear();
     form.Command5->click();
     QCOMPARE(runtime.log, QStringList { QStringLiteral("beep") });
+    form.show();
     QTRY_COMPARE_WITH_TIMEOUT(form.Label4->text(), runtime.time, 1000);
 }
 

@@ -14,6 +14,7 @@ class TestTimer1Timer : public QObject
 private slots:
     void ticksEveryHalfSecondFromCreation();
     void showsTheTimeOfDay();
+    void ticksReachTheClockOnceTheWindowIsShown();
 };
 
 void TestTimer1Timer::ticksEveryHalfSecondFromCreation()
@@ -35,6 +36,23 @@ void TestTimer1Timer::showsTheTimeOfDay()
     runtime.time = QStringLiteral("14:28:36");
     Timer1_Timer(form, runtime);
     QCOMPARE(form.Label4->text(), QStringLiteral("14:28:36"));
+}
+
+// The ticks while the Start box is open, before the window is shown, leave the clock
+// alone; screen readers would hold a label changed while hidden for one never seen.
+void TestTimer1Timer::ticksReachTheClockOnceTheWindowIsShown()
+{
+    Form1 form;
+    FakeRuntime runtime;
+    QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] { Timer1_Timer(form, runtime); });
+    int ticks = 0;
+    QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] { ++ticks; });
+    QTest::qWait(3 * form.Timer1->interval());
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(ticks, 0);
+    QCOMPARE(form.Label4->text(), QStringLiteral("Loading ..."));
+    form.show();
+    QTRY_COMPARE(form.Label4->text(), runtime.time);
 }
 
 QTEST_MAIN(TestTimer1Timer)

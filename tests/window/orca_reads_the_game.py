@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""A blind player's round, played on the keyboard under Orca, the screen reader, with what
+Orca says logged: every answer, the same answer again, the win and a new round's question
+are spoken right after the press, once each, the win after the entry's re-reading so that
+the focus move does not cut it off; the entry is read with its whole text; flat review
+finds the clock; and the clock is never spoken unasked. Real key events through XTEST under
+the test's own Xvfb and window manager.
+Run inside dbus-run-session. Usage: orca_reads_the_game.py GAME LOCALE
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import pyatspi  # noqa: E402
+from desktopsession import Desktop, descendants, find, text_of, wait_for  # noqa: E402
+
+game_path, locale = sys.argv[1], sys.argv[2]
+ENTRY = "Váš tip, číslo od 0 do 99"
+CLOCK = re.compile(r"\b\d{1,2}:\d\d:\d\d\b")
+# A player who reads the Start box before dismissing it: the clock ticks meanwhile.
+READING_THE_START_BOX = 1.2
+
+
+class Speech:
+    """What Orca said, utterance by utterance, from its log."""
+
+    def __init__(self, path):
+        self.path = path
+        self.mark()
+
+    def all(self):
+        try:
+            with open(self.path, encoding="utf-8") as log:
+                records = log.read().split("SPEECH OUTPUT: '")[1:]
+        except FileNotFoundError:
+            return []
+        return [re.sub(r"'( \{.*\})?\s*$", "", record.rstrip("\n")) for record in records]
+
+    def mark(self):
+        self.since = len(self.all())
+
+    def new(self):
+        return self.all()[self.since:]
+
+    def wait_said(self, what, said, seconds=30):
+        """The first utterance since the mark for which said() holds."""
+        return wait_for(f"Orca to say {what}", lambda: next(
+            (line for line in self.new() if said(line)), None), seconds)
+
+
+def tap(desktop, *keys):
+    desktop.keyboard.tap(*keys)
+
+
+def focused(window):
+    return next((n for n in descendants(window) if n.getState().contains(pyatspi.STATE_FOCUSED)),
+                None)
+
+
+def focus_to(desktop, window, name, key="Tab", role=pyatspi.ROLE_PUSH_BUTTON):
+    """Tabs to the control, one key at a time, each once the focus has moved."""
+    target = find(window, role, name) if role else next(n for n in descendants(window)
+                                                        if n.name == name)
+    for _ in range(8):
+        current = focused(window)
+        if current is not None and current.name == target.name:
+            return target
+        tap(desktop, key)
+        wait_for(f"the focus to move on towards {name}",
+                 lambda: (focused(window) is not None and current is not None
+                          and focused(window).name != current.name))
+    sys.exit(f"FAIL: the focus never reached {name}")
+
+
+def press_and_hear(desktop, speech, window, status, what):
+    """Space on the focused button; the answer that comes of it, and what Orca said of it."""
+    before = status.name
+    speech.mark()
+    tap(desktop, "space")
+    answer = wait_for("the answer", lambda: status.name if status.name != before or what == "again" else None)
+    line = speech.wait_said(f"the answer {answer!r}", lambda line: answer in line)
+    return answer, line
+
+
+desktop = Desktop(window_manager=True,
+                  env={"SPEECHD_CMD": "/nonexistent", "GSETTINGS_BACKEND": "memory",
+                       "LC_ALL": locale, "LANG": locale})
+log = os.path.join(desktop.home, "speech.log")
+orca = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                      "orca_speech.py"), log],
+                        env=desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+speech = Speech(log)
+said = {}
+try:
+    wait_for("Orca to start", lambda: speech.all() or None, 60)
+    speech.mark()
+    desktop.launch(game_path)
+    speech.wait_said("the Start box", lambda line: "Tuto hru pro Vaše potěšení vyrobil" in line)
+    time.sleep(READING_THE_START_BOX)
+    speech.mark()
+    tap(desktop, "Return")
+    window = wait_for("main window", desktop._shown_window)
+    said["focus at start"] = speech.wait_said("the entry", lambda line: ENTRY in line)
+    status = find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?")
+    entry = next(n for n in descendants(window) if n.name == ENTRY)
+
+    # Flat review, line by line down from the entry's, reaches the clock's line.
+    speech.mark()
+    for key in ("KP_Up", "KP_Prior", "KP_Prior", "KP_Prior"):
+        tap(desktop, key)
+    said["flat review"] = speech.wait_said("the clock in flat review", CLOCK.search)
+    print(f"PASS: flat review reads the clock: {said['flat review']!r}")
+
+    focus_to(desktop, window, "Nová hra")
+    speech.mark()
+    tap(desktop, "space")
+    said["new round"] = speech.wait_said("the new round", lambda line: "Jaké je to číslo ?" in line)
+    print(f"PASS: a new round is announced: {said['new round']!r}")
+
+    low, high, attempts, repeated = 0, 99, 0, False
+    zkus = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
+    while True:
+        guess = (low + high) // 2
+        focus_to(desktop, window, ENTRY, key="Tab", role=None)
+        tap(desktop, "Control_L", "a")
+        desktop.keyboard.type(str(guess))
+        wait_for(f"{guess} in the entry", lambda: text_of(entry) == str(guess))
+        focus_to(desktop, window, "Zkus")
+        answer, line = press_and_hear(desktop, speech, window, status, "new")
+        attempts += 1
+        said.setdefault("answer", line)
+        if not repeated and not answer.startswith("Vítězství"):
+            again, again_line = press_and_hear(desktop, speech, window, status, "again")
+            attempts += 1
+            repeated = True
+            said["same answer again"] = again_line
+            print(f"PASS: the same answer again is spoken again: {again_line!r}")
+        if answer.startswith("Vítězství"):
+            break
+        if answer.endswith("zkuste přidat !"):
+            low = guess + 1
+        elif answer.endswith("zkuste ubrat !"):
+            high = guess - 1
+        else:
+            sys.exit(f"FAIL: the guess {guess} was answered {answer!r}")
+    print(f"PASS: every answer is spoken after its press: {said['answer']!r}")
+
+    # The win disables Zkus and the focus moves to the entry; the win must be spoken after
+    # the entry is read again, so that reading the entry does not cut it off.
+    wait_for("the focus in the entry", lambda: entry.getState().contains(pyatspi.STATE_FOCUSED))
+    time.sleep(0.5)
+    after_win = speech.new()
+    win_lines = [i for i, line in enumerate(after_win) if answer in line]
+    entry_lines = [i for i, line in enumerate(after_win) if ENTRY in line]
+    if len(win_lines) != 1 or (entry_lines and entry_lines[-1] > win_lines[0]):
+        sys.exit(f"FAIL: after the win Orca said {after_win}")
+    said["win"] = after_win[win_lines[0]]
+    print(f"PASS: the win is spoken once, after the entry's re-reading: {after_win}")
+    whole = [line for line in after_win if str(guess) in line and "Vítězství" not in line]
+    if entry_lines and not whole:
+        sys.exit(f"FAIL: the entry was read without its whole text {guess}: {after_win}")
+    print(f"PASS: the entry is read with its whole text: {whole}")
+
+    focus_to(desktop, window, "Konec hry")
+    speech.mark()
+    tap(desktop, "space")
+    wait_for("Konec box", lambda: desktop.box_ok("Konec"))
+    speech.wait_said("the Konec box", lambda line: "tým Trefomat !" in line)
+    tap(desktop, "Return")
+    if desktop.game.wait(timeout=10) != 0:
+        sys.exit("FAIL: the game did not end with 0")
+
+    spoken = speech.all()
+    unasked_clock = [line for line in spoken if CLOCK.search(line) and line != said["flat review"]]
+    if unasked_clock:
+        sys.exit(f"FAIL: the clock was spoken unasked: {unasked_clock}")
+    print("PASS: the clock was spoken only in flat review")
+    print("Orca said, in order:")
+    for line in spoken:
+        print("   ", line.replace("\n", " / "))
+finally:
+    orca.terminate()
+    try:
+        orca.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        orca.kill()
+    desktop.close()
