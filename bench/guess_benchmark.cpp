@@ -64,7 +64,8 @@ int main(int argc, char *argv[])
     plainWindow.show();
     QCoreApplication::processEvents();
 
-    std::printf("%-30s %12s %12s %8s %14s\n", "figure", "game", "baseline", "ratio", "game ns/char");
+    std::printf("%-30s %12s %12s %8s %14s\n", "figure", "game", "baseline", "ratio",
+                "game ns/char");
     for (const int length : { 10, 1000, 100000, 1000000, 10000000 }) {
         // Alternate two texts, so that no run finds the answer of the one before in place.
         const QString guesses[] = { QString(length, u'7'), QString(length, u'8') };
