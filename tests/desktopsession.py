@@ -67,6 +67,17 @@ def describe(node, depth=0):
     return lines
 
 
+ENTRY = "Váš tip, číslo od 0 do 99"
+
+
+def new_round(window):
+    """Presses "Nová hra"; gives the guess button, once it takes guesses, and the entry."""
+    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra"))
+    zkus = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
+    wait_for("enabled Zkus", lambda: zkus.getState().contains(pyatspi.STATE_ENABLED))
+    return zkus, next(n for n in descendants(window) if n.name == ENTRY)
+
+
 def text_of(node, length=-1):
     return node.queryText().getText(0, length)
 

@@ -6,7 +6,6 @@ nothing. Run inside dbus-run-session. Usage: process_ending.py GAME
 """
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402

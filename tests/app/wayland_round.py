@@ -12,10 +12,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
-from desktopsession import Desktop, descendants, find, press, text_of, wait_for  # noqa: E402
+from desktopsession import ENTRY, Desktop, descendants, find, new_round, press, text_of, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
-ENTRY = "Váš tip, číslo od 0 do 99"
 # Well above what a silent stream's dither could make, well below the bell.
 HEARD = 1000
 SILENCE_SECONDS = 3
@@ -33,10 +32,8 @@ def guess(desktop, window, status, number):
 
 
 def play_to_the_win(desktop, window):
-    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra"))
+    zkus, _ = new_round(window)
     status = wait_for("the question", lambda: find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?"))
-    zkus = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
-    wait_for("enabled Zkus", lambda: zkus.getState().contains(pyatspi.STATE_ENABLED))
     low, high, attempts = 0, 99, 0
     while True:
         middle = (low + high) // 2
@@ -60,9 +57,7 @@ def play_to_the_win(desktop, window):
 def sound_of_a_guess(desktop, window, wait_seconds):
     """The loudest sample from pressing Zkus until a sound came or the time ran out."""
     status = find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?")
-    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra"))
-    zkus = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
-    wait_for("enabled Zkus", lambda: zkus.getState().contains(pyatspi.STATE_ENABLED))
+    zkus, _ = new_round(window)
     recording = desktop.sound.record()
     try:
         pressed = time.monotonic()

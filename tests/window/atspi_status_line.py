@@ -14,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
-from desktopsession import Desktop, describe, descendants, find, press, text_of, wait_for  # noqa: E402
+from desktopsession import Desktop, describe, descendants, find, new_round, press, text_of, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
 tree_output = sys.argv[2] if len(sys.argv) > 2 else None
@@ -24,12 +24,8 @@ try:
     window = desktop.start(game_path)
     status = wait_for("status line", lambda: find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?"))
 
-    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra"))
-    entry = wait_for("entry", lambda: next((n for n in descendants(window)
-                                             if n.name == "Váš tip, číslo od 0 do 99"), None))
+    guess, entry = new_round(window)
     wait_for("0 in the entry", lambda: text_of(entry) == "0")
-    guess = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
-    wait_for("enabled Zkus", lambda: guess.getState().contains(pyatspi.STATE_ENABLED))
     # Out of range whatever the target, so the round goes on and the same answer can come
     # again.
     desktop.keyboard.tap("Control_L", "a")

@@ -11,11 +11,10 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
-from desktopsession import Desktop, descendants, find, press, text_of, wait_for  # noqa: E402
+from desktopsession import ENTRY, Desktop, new_round, text_of, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
 HELD_MS = 4000
-ENTRY = "Váš tip, číslo od 0 do 99"
 ANSWER = "Číslo 100 je mimo rozsah !"
 
 # A quick repeat, 500 a second after 100 ms, gives Qt many chances to miscount; the window
@@ -23,10 +22,7 @@ ANSWER = "Číslo 100 je mimo rozsah !"
 desktop = Desktop(window_manager=True, xvfb=("-ardelay", "100", "-arinterval", "2"))
 try:
     window = desktop.start(game_path)
-    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra"))
-    guess = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
-    wait_for("enabled Zkus", lambda: guess.getState().contains(pyatspi.STATE_ENABLED))
-    entry = next(n for n in descendants(window) if n.name == ENTRY)
+    guess, entry = new_round(window)
     desktop.keyboard.tap("Control_L", "a")
     desktop.keyboard.type("100")
     wait_for("100 in the entry", lambda: text_of(entry) == "100")

@@ -12,11 +12,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
-from desktopsession import Desktop, descendants, find, press, wait_for  # noqa: E402
+from desktopsession import Desktop, find, new_round, press, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
 LENGTH = 10_000_000
-ENTRY = "Váš tip, číslo od 0 do 99"
 IDLE_SHARE = 0.10
 
 
@@ -36,10 +35,7 @@ desktop = Desktop(window_manager=True)
 clipboard = None
 try:
     window = desktop.start(game_path)
-    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nová hra"))
-    guess = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
-    wait_for("enabled Zkus", lambda: guess.getState().contains(pyatspi.STATE_ENABLED))
-    entry = next(n for n in descendants(window) if n.name == ENTRY)
+    guess, entry = new_round(window)
     status = find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?")
     wait_for("focus in the entry", lambda: entry.getState().contains(pyatspi.STATE_FOCUSED))
 

@@ -15,10 +15,9 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
-from desktopsession import Desktop, descendants, find, text_of, wait_for  # noqa: E402
+from desktopsession import ENTRY, Desktop, descendants, find, text_of, wait_for  # noqa: E402
 
 game_path, locale = sys.argv[1], sys.argv[2]
-ENTRY = "Váš tip, číslo od 0 do 99"
 CLOCK = re.compile(r"\b\d{1,2}:\d\d:\d\d\b")
 # A player who reads the Start box before dismissing it: the clock ticks meanwhile.
 READING_THE_START_BOX = 1.2
