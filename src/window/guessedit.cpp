@@ -3,7 +3,6 @@
 #include "guesseditaccessible.h"
 
 #include <QAccessible>
-
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -41,7 +40,7 @@ public:
             if (isLineBreak(c))
                 c = u' ';
         }
-        // Each CR+LF before the cursor became one character.
+        // What came in stands before the cursor, and each of its CR+LF became one blank.
         position = std::max(0, position - int(before - input.size()));
         return Acceptable;
     }
