@@ -26,6 +26,8 @@ private slots:
     void everyRunDrawsOtherValues();
     void timeOfDayHasSeconds();
     void readsNumbersInTheUsersLocale();
+    void takesTheNumberLocaleFromTheEnvironment_data();
+    void takesTheNumberLocaleFromTheEnvironment();
     void endRunLeavesTheLoopWithoutClosingTheWindow();
 };
 
@@ -160,6 +162,55 @@ void TestQtRuntime::readsNumbersInTheUsersLocale()
     QCOMPARE(runtime.TextToNumber(QStringLiteral("nan")), std::nullopt);
     QCOMPARE(runtime.NumberToText(12), QStringLiteral("12"));
     QLocale::setDefault(QLocale::c());
+}
+
+void TestQtRuntime::takesTheNumberLocaleFromTheEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("all");
+    QTest::addColumn<QByteArray>("numeric");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<bool>("decimalComma");
+
+    QTest::newRow("LC_ALL over the others")
+        << QByteArray("cs_CZ.UTF-8") << QByteArray("C") << QByteArray("C") << true;
+    QTest::newRow("LC_NUMERIC over LANG")
+        << QByteArray() << QByteArray("cs_CZ.UTF-8") << QByteArray("en_US.UTF-8") << true;
+    QTest::newRow("LANG alone") << QByteArray() << QByteArray() << QByteArray("cs_CZ.UTF-8")
+                                << true;
+    QTest::newRow("LC_ALL C") << QByteArray("C.UTF-8") << QByteArray("cs_CZ.UTF-8")
+                              << QByteArray("cs_CZ.UTF-8") << false;
+    QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray() << false;
+}
+
+// As Qt's system locale reads them, in the same order, but made once.
+void TestQtRuntime::takesTheNumberLocaleFromTheEnvironment()
+{
+    QFETCH(QByteArray, all);
+    QFETCH(QByteArray, numeric);
+    QFETCH(QByteArray, lang);
+    QFETCH(bool, decimalComma);
+
+    const QByteArray saved[] = { qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG") };
+    const char *names[] = { "LC_ALL", "LC_NUMERIC", "LANG" };
+    const QByteArray values[] = { all, numeric, lang };
+    const auto setAll = [&](const QByteArray *to) {
+        for (int i = 0; i < 3; ++i) {
+            if (to[i].isEmpty())
+                qunsetenv(names[i]);
+            else
+                qputenv(names[i], to[i]);
+        }
+    };
+    setAll(values);
+    QLocale::setDefault(QLocale::system());
+    QtRuntime runtime;
+    setAll(saved);
+    QLocale::setDefault(QLocale::c());
+
+    QCOMPARE(runtime.TextToNumber(QStringLiteral("7,5")),
+             decimalComma ? std::optional<double>(7.5) : std::nullopt);
+    QCOMPARE(runtime.TextToNumber(QStringLiteral("7.5")),
+             decimalComma ? std::nullopt : std::optional<double>(7.5));
 }
 
 // Closing the windows here would run the unload handler, whose goodbye has already been said.
