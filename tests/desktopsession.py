@@ -91,6 +91,20 @@ def bus_has(name):
     return reply.unpack()[0]
 
 
+def announced_display(read_fd):
+    """The display number Xvfb writes to -displayfd, read to the end of its line: Xvfb
+    writes the newline on its own, and dies of a fatal error where the pipe has been closed
+    after the number came and before the newline did."""
+    announced = b""
+    while not announced.endswith(b"\n"):
+        chunk = os.read(read_fd, 16)
+        if not chunk:
+            break
+        announced += chunk
+    os.close(read_fd)
+    return announced.decode().strip()
+
+
 class XServer:
     """An Xvfb on a display number of its own, and a connection that proves it answers.
     Another server starting at the same moment can take the number -displayfd offered;
@@ -103,8 +117,7 @@ class XServer:
                 ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp",
                  *extra], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
             os.close(write_fd)
-            number = os.read(read_fd, 16).decode().strip()
-            os.close(read_fd)
+            number = announced_display(read_fd)
             self.name = ":" + number
             try:
                 if number and self.process.poll() is None:
@@ -277,10 +290,13 @@ class Desktop:
             self.sound = SoundServer(self.env)
         if window_manager:
             started = os.path.join(self.home, "openbox-started")
-            self.window_manager = subprocess.Popen(
-                ["openbox", "--startup", f"touch {started}"], env=self.env,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for("window manager", lambda: os.path.exists(started))
+            messages = os.path.join(self.home, "openbox.log")
+            with open(messages, "w", encoding="utf-8") as log:
+                self.window_manager = subprocess.Popen(
+                    ["openbox", "--startup", f"touch {started}"], env=self.env,
+                    stdout=subprocess.DEVNULL, stderr=log)
+            wait_for("window manager", lambda: self._running(self.window_manager, "window manager",
+                                                             messages) and os.path.exists(started))
         self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                     env=self.env)
         wait_for("accessibility bus", lambda: bus_has("org.a11y.Bus"))
@@ -295,6 +311,18 @@ class Desktop:
             keyfile.write(f"[{schema.replace('.', '/')}]\n")
             for key, value in values.items():
                 keyfile.write(f"{key.replace('_', '-')}={value}\n")
+
+    @staticmethod
+    def _running(process, what, messages=None):
+        """True while the process runs; a test whose desktop lost a part ends at once, with
+        what the part said."""
+        if process.poll() is None:
+            return True
+        said = ""
+        if messages is not None:
+            with open(messages, encoding="utf-8", errors="replace") as log:
+                said = ": " + log.read().strip()
+        sys.exit(f"FAIL: the {what} ended with status {process.returncode}{said}")
 
     @staticmethod
     def _registry_answers():
@@ -341,6 +369,7 @@ class Desktop:
 
     def _game_app(self):
         """This game's application on the bus: one that has just ended can still be listed."""
+        self._running(self.game, "game")
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)

@@ -15,6 +15,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 from desktopsession import ENTRY, Desktop, descendants, find, text_of, wait_for  # noqa: E402
 
 game_path, locale = sys.argv[1], sys.argv[2]
@@ -54,9 +55,21 @@ def tap(desktop, *keys):
     desktop.keyboard.tap(*keys)
 
 
+def has_focus(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_FOCUSED)
+    except GLib.GError:
+        return False
+
+
 def focused(window):
-    return next((n for n in descendants(window) if n.getState().contains(pyatspi.STATE_FOCUSED)),
-                None)
+    """The focused control, or None while the focus is between two of them."""
+    return next((n for n in descendants(window) if has_focus(n)), None)
+
+
+def focus_moved_from(window, current):
+    now = focused(window)
+    return now is not None and now.name != current.name
 
 
 def focus_to(desktop, window, name, key="Tab", role=pyatspi.ROLE_PUSH_BUTTON):
@@ -64,13 +77,11 @@ def focus_to(desktop, window, name, key="Tab", role=pyatspi.ROLE_PUSH_BUTTON):
     target = find(window, role, name) if role else next(n for n in descendants(window)
                                                         if n.name == name)
     for _ in range(8):
-        current = focused(window)
-        if current is not None and current.name == target.name:
+        current = wait_for("a focused control", lambda: focused(window))
+        if current.name == target.name:
             return target
         tap(desktop, key)
-        wait_for(f"the focus to move on towards {name}",
-                 lambda: (focused(window) is not None and current is not None
-                          and focused(window).name != current.name))
+        wait_for(f"the focus to move on towards {name}", lambda: focus_moved_from(window, current))
     sys.exit(f"FAIL: the focus never reached {name}")
 
 
