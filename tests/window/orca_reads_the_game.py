@@ -47,12 +47,22 @@ class Speech:
 
     def wait_said(self, what, said, seconds=30):
         """The first utterance since the mark for which said() holds."""
-        return wait_for(f"Orca to say {what}", lambda: next(
-            (line for line in self.new() if said(line)), None), seconds)
+        try:
+            return wait_for(f"Orca to say {what}", lambda: next(
+                (line for line in self.new() if said(line)), None), seconds)
+        except SystemExit as failure:
+            sys.exit(f"{failure}; Orca said {self.new()}")
 
 
 def tap(desktop, *keys):
     desktop.keyboard.tap(*keys)
+
+
+def review(desktop, speech, key):
+    """A flat review key; the line Orca reads for it."""
+    speech.mark()
+    tap(desktop, key)
+    return speech.wait_said(f"a line for {key}", lambda line: True)
 
 
 def has_focus(node):
@@ -117,11 +127,16 @@ try:
     status = find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?")
     entry = next(n for n in descendants(window) if n.name == ENTRY)
 
-    # Flat review, line by line down from the entry's, reaches the clock's line.
-    speech.mark()
-    for key in ("KP_Up", "KP_Prior", "KP_Prior", "KP_Prior"):
-        tap(desktop, key)
-    said["flat review"] = speech.wait_said("the clock in flat review", CLOCK.search)
+    # Flat review, line by line down from the entry's, reaches the clock's line; each key
+    # once Orca has read the line of the one before.
+    line = review(desktop, speech, "KP_Up")
+    for _ in range(3):
+        if CLOCK.search(line):
+            break
+        line = review(desktop, speech, "KP_Prior")
+    if not CLOCK.search(line):
+        sys.exit(f"FAIL: flat review down from the entry's line ended at {line!r}")
+    said["flat review"] = line
     print(f"PASS: flat review reads the clock: {said['flat review']!r}")
 
     focus_to(desktop, window, "Nová hra")
