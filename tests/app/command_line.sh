@@ -1,10 +1,11 @@
 #!/bin/sh
 # The real program without a display, and asked for its version and usage: one clear line
 # and an exit status, never a crash; --help and --version open no display.
-# Usage: command_line.sh GAME VERSION
+# Usage: command_line.sh GAME VERSION README
 set -u
 game=$1
 version=$2
+readme=$3
 fail() { echo "FAIL: $*"; exit 1; }
 
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM "$game" 2>&1)
@@ -23,6 +24,7 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --version 2>&1)
 status=$?
 [ "$status" -eq 0 ] && [ "$out" = "trefomat $version" ] || fail "--version gave $status: $out"
 echo "PASS: --version: $out"
+grep -q "\`trefomat $version\`" "$readme" || fail "the README does not give the version $version"
 
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --help 2>&1)
 status=$?
