@@ -36,8 +36,11 @@ QByteArray prerenderedSource(const QList<int> &sizes)
     QByteArray source
         = "// Drawn by trefomat-icons at build time.\n#include \"window/prerenderedfaces.h\"\n\n"
           "namespace {\n\n";
+    QList<QImage> faces;
     for (const int size : sizes)
-        source += asSource(trefomatFace(size)) + '\n';
+        faces.append(trefomatFace(size));
+    for (const QImage &face : faces)
+        source += asSource(face) + '\n';
     source
         += "QImage image(const uchar *bits, int size, QImage::Format format, const QRgb *colours, "
            "int colourCount)\n{\n"
@@ -46,9 +49,8 @@ QByteArray prerenderedSource(const QList<int> &sizes)
            "        image.setColorTable(QList<QRgb>(colours, colours + colourCount));\n"
            "    return image;\n}\n\n} // namespace\n\n"
            "QImage prerenderedFace(int size)\n{\n    switch (size) {\n";
-    for (const int size : sizes) {
-        const QImage face = trefomatFace(size);
-        const QByteArray n = QByteArray::number(size);
+    for (const QImage &face : faces) {
+        const QByteArray n = QByteArray::number(face.width());
         source += "    case " + n + ":\n        return image(face" + n + ", " + n
             + ", QImage::Format(" + QByteArray::number(int(face.format())) + "), colours" + n + ", "
             + QByteArray::number(face.colorCount()) + ");\n";

@@ -122,12 +122,16 @@ bool exceeds(const ExactValue &value, double whole)
 // The double nearest a text may be a whole number, or zero, that the text is not: 45 for
 // "45.00000000000000000001", 0 for "1e-400". A comparison with a whole number would then
 // be wrong, so such a text reads as the neighbouring double on the side of its true value.
-// From 2^52 on every double is whole, and there is no neighbour to take.
-double notFalselyWhole(double nearest, const ExactValue &exact)
+// From 2^52 on every double is whole, and there is no neighbour to take. The text's digits
+// are read only where the nearest double is whole.
+double notFalselyWhole(double nearest, QStringView text, const QLocale &locale)
 {
     constexpr double AllWhole = 4503599627370496.0; // 2^52
     const double magnitude = std::abs(nearest);
-    if (exact.isWhole() || magnitude != std::floor(magnitude) || magnitude >= AllWhole)
+    if (magnitude != std::floor(magnitude) || magnitude >= AllWhole)
+        return nearest;
+    const ExactValue exact = exactValue(text, locale);
+    if (exact.isWhole())
         return nearest;
     const double outwards = std::copysign(std::numeric_limits<double>::infinity(), nearest);
     return std::nextafter(nearest, exceeds(exact, magnitude) ? outwards : 0.0);
@@ -183,7 +187,7 @@ std::optional<double> textToNumber(const QString &text, const QLocale &locale)
         if (!ok)
             return std::nullopt;
     }
-    return notFalselyWhole(number, exactValue(text, locale));
+    return notFalselyWhole(number, text, locale);
 }
 
 QString numberToText(double number)

@@ -1,5 +1,7 @@
 #include "autosizelabel.h"
 
+#include "characterboundary.h"
+
 #include <QAccessible>
 #include <QPainter>
 #include <QStyle>
@@ -14,14 +16,6 @@ constexpr qsizetype LongText = 10000;
 // Long texts are measured in pieces of this length, so no layout ever holds all of one; no
 // more than this is drawn of them either.
 constexpr qsizetype Piece = 65536;
-
-// Does not split a surrogate pair at position.
-qsizetype atCharacter(const QString &text, qsizetype position)
-{
-    if (position > 0 && position < text.size() && text[position].isLowSurrogate())
-        --position;
-    return position;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "guessedit.h"
 
+#include "characterboundary.h"
 #include "guesseditaccessible.h"
 
 #include <QAccessible>
@@ -57,14 +58,6 @@ private:
         return std::any_of(text.begin(), text.end(), isLineBreak);
     }
 };
-
-// Does not split a surrogate pair at position.
-qsizetype atCharacter(const QString &text, qsizetype position)
-{
-    if (position > 0 && position < text.size() && text[position].isLowSurrogate())
-        --position;
-    return position;
-}
 
 QAccessibleInterface *guessEditAccessible(const QString &className, QObject *object)
 {
