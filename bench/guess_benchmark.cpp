@@ -1,9 +1,9 @@
 #include "app/eventtable.h"
 #include "game/command1_click.h"
 #include "runtime/qtruntime.h"
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
+#include "widgets/guessedit.h"
 #include "window/form1.h"
-#include "window/guessedit.h"
 
 #include <QApplication>
 #include <QClipboard>

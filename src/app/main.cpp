@@ -2,9 +2,9 @@
 #include "app/display.h"
 #include "app/eventtable.h"
 #include "app/qttexts.h"
+#include "face/trefomaticon.h"
 #include "runtime/qtruntime.h"
 #include "window/form1.h"
-#include "window/trefomaticon.h"
 
 #include <QApplication>
 #include <QTranslator>

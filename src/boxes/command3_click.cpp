@@ -3,9 +3,9 @@
 #include "boxtexts.h"
 
 #include "runtime/runtime.h"
+#include "widgets/hiddenlabel.h"
 #include "window/authorship.h"
 #include "window/form1.h"
-#include "window/hiddenlabel.h"
 
 #include <QStringList>
 

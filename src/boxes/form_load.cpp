@@ -4,9 +4,9 @@
 #include "creditbox.h"
 
 #include "runtime/runtime.h"
+#include "widgets/guessedit.h"
+#include "widgets/hiddenlabel.h"
 #include "window/form1.h"
-#include "window/guessedit.h"
-#include "window/hiddenlabel.h"
 
 void Form_Load(Form1 &form, Runtime &runtime)
 {

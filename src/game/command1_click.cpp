@@ -1,11 +1,11 @@
 #include "command1_click.h"
 
 #include "runtime/runtime.h"
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
+#include "widgets/guessedit.h"
+#include "widgets/hiddenlabel.h"
 #include "window/form1.h"
 #include "window/form1texts.h"
-#include "window/guessedit.h"
-#include "window/hiddenlabel.h"
 
 #include <QPushButton>
 

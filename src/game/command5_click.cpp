@@ -3,10 +3,10 @@
 #include "answers.h"
 
 #include "runtime/runtime.h"
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
+#include "widgets/guessedit.h"
+#include "widgets/hiddenlabel.h"
 #include "window/form1.h"
-#include "window/guessedit.h"
-#include "window/hiddenlabel.h"
 
 #include <QPushButton>
 

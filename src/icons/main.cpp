@@ -1,4 +1,4 @@
-#include "window/trefomatface.h"
+#include "face/trefomatface.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@ QByteArray asSource(const QImage &image)
 QByteArray prerenderedSource(const QList<int> &sizes)
 {
     QByteArray source
-        = "// Drawn by trefomat-icons at build time.\n#include \"window/prerenderedfaces.h\"\n\n"
+        = "// Drawn by trefomat-icons at build time.\n#include \"face/prerenderedfaces.h\"\n\n"
           "namespace {\n\n";
     QList<QImage> faces;
     for (const int size : sizes)

@@ -1,14 +1,14 @@
 #include "form1.h"
 
-#include "announcer.h"
 #include "authorship.h"
-#include "autosizelabel.h"
+#include "face/trefomaticon.h"
 #include "form1texts.h"
-#include "guessedit.h"
-#include "hiddenlabel.h"
-#include "trefomaticon.h"
+#include "widgets/announcer.h"
+#include "widgets/autosizelabel.h"
+#include "widgets/controlaccessibility.h"
+#include "widgets/guessedit.h"
+#include "widgets/hiddenlabel.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -141,19 +141,10 @@ QTimer *clock(QWidget *parent)
     return timer;
 }
 
-// A plain top-level QWidget reads as a mere filler; screen readers announce a window.
-QAccessibleInterface *windowAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(Form1::staticMetaObject.className()) && object
-        && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
-    return nullptr;
-}
-
 // Installed before the first control exists, so that nothing asks for an interface early.
 Qt::WindowFlags form1Flags()
 {
-    QAccessible::installFactory(windowAccessible);
+    installControlAccessibility();
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 }

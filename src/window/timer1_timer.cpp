@@ -1,7 +1,7 @@
 #include "timer1_timer.h"
 
-#include "autosizelabel.h"
 #include "form1.h"
+#include "widgets/autosizelabel.h"
 
 #include "runtime/runtime.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/eventtable.h"
 #include "runtime/qtruntime.h"
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
+#include "widgets/hiddenlabel.h"
 #include "window/form1.h"
-#include "window/hiddenlabel.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 #include "fakeruntime.h"
 
 #include "app/eventtable.h"
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
+#include "widgets/guessedit.h"
+#include "widgets/hiddenlabel.h"
 #include "window/form1.h"
-#include "window/guessedit.h"
-#include "window/hiddenlabel.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -5,10 +5,10 @@
 #include "boxes/command4_click.h"
 #include "boxes/form_load.h"
 #include "boxes/form_unload.h"
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
+#include "widgets/guessedit.h"
+#include "widgets/hiddenlabel.h"
 #include "window/form1.h"
-#include "window/guessedit.h"
-#include "window/hiddenlabel.h"
 
 #include <QPushButton>
 #include <QTest>

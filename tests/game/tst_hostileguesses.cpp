@@ -2,10 +2,10 @@
 
 #include "game/command1_click.h"
 #include "game/command5_click.h"
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
+#include "widgets/guessedit.h"
+#include "widgets/hiddenlabel.h"
 #include "window/form1.h"
-#include "window/guessedit.h"
-#include "window/hiddenlabel.h"
 
 #include <QPushButton>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
+#include "widgets/guessedit.h"
+#include "widgets/hiddenlabel.h"
 #include "window/form1.h"
-#include "window/guessedit.h"
-#include "window/hiddenlabel.h"
 
 #include <QAccessible>
 #include <QPushButton>

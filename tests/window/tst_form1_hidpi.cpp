@@ -1,4 +1,4 @@
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
 #include "window/form1.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "fakeruntime.h"
 
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
 #include "window/form1.h"
 #include "window/timer1_timer.h"
 

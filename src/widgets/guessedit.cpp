@@ -1,9 +1,7 @@
 #include "guessedit.h"
 
 #include "characterboundary.h"
-#include "guesseditaccessible.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -59,26 +57,10 @@ private:
     }
 };
 
-QAccessibleInterface *guessEditAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(GuessEdit::staticMetaObject.className()) && object
-        && object->isWidgetType())
-        return new GuessEditAccessible(static_cast<GuessEdit *>(object));
-    return nullptr;
-}
-
-// Qt keeps the first accessible interface it makes for a widget, so the factory must be
-// in place before the field exists. Qt installs a factory only once.
-QString withAccessibility(const QString &text)
-{
-    QAccessible::installFactory(guessEditAccessible);
-    return text;
-}
-
 } // namespace
 
 GuessEdit::GuessEdit(const QString &text, QWidget *parent)
-    : QLineEdit(withAccessibility(text), parent)
+    : QLineEdit(text, parent)
 {
     // QLineEdit stops at 32767 characters unless told otherwise.
     setMaxLength(std::numeric_limits<int>::max());

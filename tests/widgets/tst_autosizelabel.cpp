@@ -1,4 +1,4 @@
-#include "window/autosizelabel.h"
+#include "widgets/autosizelabel.h"
 
 #include <QTest>
 

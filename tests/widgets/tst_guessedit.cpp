@@ -1,4 +1,4 @@
-#include "window/guessedit.h"
+#include "widgets/guessedit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

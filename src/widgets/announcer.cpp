@@ -1,35 +1,11 @@
 #include "announcer.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QTimer>
-
-namespace {
-
-class AnnouncerAccessible : public QAccessibleWidget
-{
-public:
-    explicit AnnouncerAccessible(QWidget *announcer)
-        : QAccessibleWidget(announcer, QAccessible::Notification)
-    {
-    }
-};
-
-QAccessibleInterface *announcerAccessible(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(Announcer::staticMetaObject.className()) && object
-        && object->isWidgetType())
-        return new AnnouncerAccessible(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
-} // namespace
 
 Announcer::Announcer(QWidget *parent)
     : QWidget(parent)
 {
-    // Qt keeps the first accessible interface it makes for a widget.
-    QAccessible::installFactory(announcerAccessible);
     // No extent, so that flat review passes over it; the status line shows the same text.
     setGeometry(0, 0, 0, 0);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,6 +1,6 @@
-#include "window/prerenderedfaces.h"
-#include "window/trefomatface.h"
-#include "window/trefomaticon.h"
+#include "face/prerenderedfaces.h"
+#include "face/trefomatface.h"
+#include "face/trefomaticon.h"
 
 #include <QTest>
 

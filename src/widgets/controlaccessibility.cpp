@@ -1,0 +1,59 @@
+#include "controlaccessibility.h"
+
+#include "announcer.h"
+#include "guessedit.h"
+#include "guesseditaccessible.h"
+#include "hiddenlabel.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+// Seen as invisible and without text, or a screen reader would read the hidden value aloud.
+class HiddenLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit HiddenLabelAccessible(QWidget *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State hidden = QAccessibleWidget::state();
+        hidden.invisible = true;
+        return hidden;
+    }
+
+    QString text(QAccessible::Text) const override { return {}; }
+};
+
+bool is(const QString &className, const QMetaObject &type)
+{
+    return className == QLatin1String(type.className());
+}
+
+// Asked for every class of a widget's from the most derived up, before Qt's own factory.
+QAccessibleInterface *controlAccessible(const QString &className, QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    if (is(className, GuessEdit::staticMetaObject))
+        return new GuessEditAccessible(static_cast<GuessEdit *>(widget));
+    if (is(className, HiddenLabel::staticMetaObject))
+        return new HiddenLabelAccessible(widget);
+    if (is(className, Announcer::staticMetaObject))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (is(className, QWidget::staticMetaObject) && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void installControlAccessibility()
+{
+    QAccessible::installFactory(controlAccessible);
+}
