@@ -28,6 +28,7 @@ void BoxDismisser::dismissOpenBox()
         return;
     seen.append({ box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
                   box->textFormat(), box->windowModality(),
-                  m_mainWindow && m_mainWindow->isVisible(), box->grab().toImage() });
+                  m_mainWindow && m_mainWindow->isVisible(), box->grab().toImage(),
+                  box->windowHandle()->transientParent(), box->frameGeometry() });
     QTest::keyClick(box, m_key);
 }

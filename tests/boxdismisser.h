@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
+#include <QWindow>
 
 // Plays the player in front of real message boxes: notes each box that comes up and
 // dismisses it from the keyboard, with Return unless told otherwise.
@@ -21,6 +22,9 @@ public:
         Qt::WindowModality modality;
         bool mainWindowVisible;
         QImage picture;
+        // What the box is transient for, and where it stands.
+        const QWindow *transientParent;
+        QRect frame;
     };
 
     explicit BoxDismisser(const QWidget *mainWindow = nullptr, Qt::Key key = Qt::Key_Return);

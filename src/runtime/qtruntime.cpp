@@ -4,12 +4,15 @@
 #include "numbertext.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTime>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +74,20 @@ private:
     QStringList m_paths;
 };
 
+// The window on the screen that a box belongs to: the program's main window, not a box or a
+// tooltip. Not the active window, which there is none of while the window manager closes
+// the window, nor where the desktop has just given the focus away. Before the main window
+// is shown there is none, and a box stands alone.
+QWidget *boxOwner()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto owner = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        return window->windowType() == Qt::Window && window->isVisible()
+            && !qobject_cast<const QDialog *>(window);
+    });
+    return owner == windows.cend() ? nullptr : *owner;
+}
+
 } // namespace
 
 // Seeded once from the system's entropy, so every run plays other targets.
@@ -98,9 +115,11 @@ void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QStri
 {
     if (!m_boxStyle)
         m_boxStyle = std::make_unique<BoxStyle>();
+    // Owned by the window, the box is transient for it: the window manager or compositor
+    // keeps it over the window and places it there, and Qt centres it on it.
     QMessageBox box(QMessageBox::NoIcon, title,
                     QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    QMessageBox::NoButton);
+                    QMessageBox::NoButton, boxOwner());
     box.setStyle(m_boxStyle.get());
     box.findChild<QDialogButtonBox *>()->setStyle(m_boxStyle.get());
     {

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -67,11 +68,13 @@ QFont verdanaBold()
 }
 
 // MS Sans Serif 8.25 pt was the Windows interface font of its day; where it is missing, the
-// platform's own interface font, at its own size, stands in for it.
+// platform's own interface typeface stands in for it, at the same 8.25 pt: the window is
+// measured in twips, so a larger desktop font would cut the captions. A player who wants
+// larger text scales the whole window.
 QFont msSansSerif()
 {
     const QString family = QStringLiteral("MS Sans Serif");
-    return isInstalled(family) ? font(family, 8.25, false) : QApplication::font();
+    return font(isInstalled(family) ? family : QApplication::font().family(), 8.25, false);
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)
@@ -107,6 +110,7 @@ GuessEdit *entry(QWidget *parent)
 {
     auto *edit = new GuessEdit(Form1Texts::InitialGuess, parent);
     edit->setGeometry(fromTwips(1680, 840, 420, 315));
+    edit->setFont(msSansSerif());
     edit->setAlignment(Qt::AlignCenter);
     edit->setToolTip(Form1Texts::GuessTip);
     edit->setAccessibleName(Form1Texts::GuessName);
@@ -139,6 +143,15 @@ QTimer *clock(QWidget *parent)
     timer->setInterval(ClockInterval);
     timer->start();
     return timer;
+}
+
+// The keys a desktop's own games answer. Each clicks its button, so that it takes the
+// button's path and acts only where the button would; within the window alone, so that
+// none acts while a box is open.
+void addShortcut(const QKeySequence &keys, QPushButton *button, QWidget *window)
+{
+    auto *shortcut = new QShortcut(keys, window);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
 }
 
 // Installed before the first control exists, so that nothing asks for an interface early.
@@ -203,6 +216,10 @@ Form1::Form1(QWidget *parent)
     // on the screen: a label that changes while its window is hidden is held by screen
     // readers for one that cannot be seen, and left out of their review of the window.
     Timer1->blockSignals(true);
+    addShortcut(QKeySequence(Qt::Key_F1), Command2, this);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), Command1, this);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), Command4, this);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), Command4, this);
     QWidget *const tabOrder[] = { Text1, Command1, Command2, Command3, Command4, Command5 };
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);

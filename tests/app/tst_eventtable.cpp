@@ -18,6 +18,8 @@ private slots:
     void bindsEveryEventToItsHandler();
     void buttonActsOnlyWhenReleasedOverIt_data();
     void buttonActsOnlyWhenReleasedOverIt();
+    void shortcutTakesItsButtonsPath_data();
+    void shortcutTakesItsButtonsPath();
 };
 
 namespace {
@@ -88,6 +90,54 @@ void TestEventTable::buttonActsOnlyWhenReleasedOverIt()
     QTest::mousePress(push, Qt::LeftButton);
     QTest::mouseRelease(push, Qt::LeftButton);
     QVERIFY(traces(form, runtime) != untouched);
+}
+
+void TestEventTable::shortcutTakesItsButtonsPath_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("log");
+
+    const QStringList help { QStringLiteral("beep"), QStringLiteral("box Nápověda") };
+    const QStringList quit { QStringLiteral("beep"), QStringLiteral("box Konec"),
+                             QStringLiteral("end") };
+    QTest::newRow("F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers() << "Command2" << help;
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "Command1" << QStringList();
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "Command4" << quit;
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "Command4" << quit;
+}
+
+// The key leaves behind what a click of its button does: the tone, the box, the end, the
+// new round with "Zkus" enabled.
+void TestEventTable::shortcutTakesItsButtonsPath()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, button);
+    QFETCH(QStringList, log);
+
+    QStringList byClick;
+    QStringList byKey;
+    for (QStringList *traced : { &byClick, &byKey }) {
+        Form1 form;
+        FakeRuntime runtime;
+        runtime.randoms = { 0.42 };
+        bindEvents(form, runtime);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        runtime.log.clear();
+        if (traced == &byClick)
+            form.findChild<QPushButton *>(button)->click();
+        else
+            QTest::keyClick(form.Text1, Qt::Key(key), modifiers);
+        QCOMPARE(runtime.log, log);
+        *traced = traces(form, runtime);
+    }
+    QCOMPARE(byKey, byClick);
 }
 
 QTEST_MAIN(TestEventTable)

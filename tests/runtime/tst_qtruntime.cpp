@@ -6,8 +6,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
+#include <functional>
 #include <set>
 
 class TestQtRuntime : public QObject
@@ -20,6 +22,8 @@ private slots:
     void drawsBoxesAsQtDoes_data();
     void drawsBoxesAsQtDoes();
     void neverReadsBoxTextAsMarkup();
+    void boxBelongsToTheWindowOnTheScreen_data();
+    void boxBelongsToTheWindowOnTheScreen();
     void enterOrEscapeDismissesABox_data();
     void enterOrEscapeDismissesABox();
     void randomValuesLieInTheUnitInterval();
@@ -98,6 +102,66 @@ void TestQtRuntime::neverReadsBoxTextAsMarkup()
 
     QCOMPARE(player.seen.size(), 1);
     QCOMPARE(player.seen.first().format, Qt::PlainText);
+}
+
+void TestQtRuntime::boxBelongsToTheWindowOnTheScreen_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("fromClosing");
+    QTest::newRow("window not yet shown") << false << false;
+    QTest::newRow("window shown") << true << false;
+    QTest::newRow("window closing") << true << true;
+}
+
+// Once the window is on the screen, a box is transient for it and centred on it, the
+// goodbye box that its closing shows too; before, it stands alone. A tooltip, also a
+// window on the screen, is none a box could belong to.
+void TestQtRuntime::boxBelongsToTheWindowOnTheScreen()
+{
+    QFETCH(bool, shown);
+    QFETCH(bool, fromClosing);
+
+    QtRuntime runtime;
+    class Window : public QWidget
+    {
+    public:
+        std::function<void()> closing;
+
+    protected:
+        void closeEvent(QCloseEvent *event) override
+        {
+            closing();
+            QWidget::closeEvent(event);
+        }
+    } window;
+    const auto showBox = [&runtime] {
+        runtime.ShowMessage(QStringLiteral("Nashledanou"), MessageStyle::Exclamation,
+                            QStringLiteral("Konec"));
+    };
+    window.closing = fromClosing ? std::function<void()>(showBox) : [] {};
+    window.setGeometry(150, 100, 400, 250);
+    QToolTip::showText(QPoint(20, 20), QStringLiteral("tip"));
+    if (shown) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    BoxDismisser player;
+    if (fromClosing)
+        window.close();
+    else
+        showBox();
+    QToolTip::hideText();
+
+    QCOMPARE(player.seen.size(), 1);
+    const BoxDismisser::Seen &box = player.seen.first();
+    if (!shown) {
+        QCOMPARE(box.transientParent, nullptr);
+        return;
+    }
+    QCOMPARE(box.transientParent, window.windowHandle());
+    const QPoint offset = box.frame.center() - window.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestQtRuntime::enterOrEscapeDismissesABox_data()

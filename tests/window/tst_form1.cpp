@@ -35,6 +35,8 @@ private slots:
     void focusRunsThroughEntryAndButtons_data();
     void focusRunsThroughEntryAndButtons();
     void noButtonAnswersEnterOrEscape();
+    void shortcutsClickTheirButtons_data();
+    void shortcutsClickTheirButtons();
 };
 
 namespace {
@@ -318,6 +320,52 @@ void TestForm1::noButtonAnswersEnterOrEscape()
     QCOMPARE(clicks, 0);
     QTest::keyClick(form.Command1, Qt::Key_Space);
     QCOMPARE(clicks, 1);
+}
+
+void TestForm1::shortcutsClickTheirButtons_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers() << "Command2";
+    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "Command1";
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "Command4";
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << "Command4";
+}
+
+// From wherever the focus is, the entry too, each key clicks its button once and no other.
+// "Zkus" is disabled, as before the first round, and Ctrl+N still starts one.
+void TestForm1::shortcutsClickTheirButtons()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, button);
+
+    Form1 form;
+    form.open();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(!form.Command5->isEnabled());
+    QStringList clicked;
+    const QList<QPushButton *> buttons = form.findChildren<QPushButton *>();
+    for (QPushButton *push : buttons)
+        connect(push, &QPushButton::clicked, this,
+                [&, push] { clicked.append(push->objectName()); });
+
+    QList<QWidget *> focusable { form.Text1 };
+    for (QPushButton *push : buttons) {
+        if (push->isEnabled())
+            focusable.append(push);
+    }
+    for (QWidget *widget : focusable) {
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key(key), modifiers);
+        QCOMPARE(clicked, QStringList { button });
+        clicked.clear();
+    }
 }
 
 QTEST_MAIN(TestForm1)
