@@ -1,7 +1,6 @@
 #include "announcer.h"
 
 #include <QAccessible>
-#include <QTimer>
 
 Announcer::Announcer(QWidget *parent)
     : QWidget(parent)
@@ -15,20 +14,14 @@ Announcer::Announcer(QWidget *parent)
 
 void Announcer::announce(const QString &text)
 {
-    m_text = text;
-    QTimer::singleShot(0, this, &Announcer::showAnew);
-}
-
-void Announcer::showAnew()
-{
     if (!parentWidget()->isVisible())
         return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent announcement(this, m_text);
+    QAccessibleAnnouncementEvent announcement(this, text);
     QAccessible::updateAccessibility(&announcement);
 #else
     hide();
-    setAccessibleName(m_text);
+    setAccessibleName(text);
     show();
 #endif
 }

@@ -12,12 +12,7 @@ class Announcer : public QWidget
 public:
     explicit Announcer(QWidget *parent);
 
-    // Said after the event at hand is done with, so that a focus move it brings about is
-    // read first and does not cut the text off.
+    // Said at once, before any focus move the event at hand brings about: a screen reader
+    // speaks the text whole, then where the focus went.
     void announce(const QString &text);
-
-private:
-    void showAnew();
-
-    QString m_text;
 };

@@ -4,6 +4,7 @@
 #include "guessedit.h"
 #include "guesseditaccessible.h"
 #include "hiddenlabel.h"
+#include "statusbar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -29,6 +30,28 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
+// As large as the labels inside: the bar itself covers the whole window, and a screen
+// reader or magnifier going by its extent would take the whole window for the status line.
+class StatusBarAccessible : public QAccessibleWidget
+{
+public:
+    explicit StatusBarAccessible(QWidget *bar)
+        : QAccessibleWidget(bar, QAccessible::StatusBar)
+    {
+    }
+
+    QRect rect() const override
+    {
+        QRect labels;
+        for (int i = 0; i < childCount(); ++i) {
+            const QAccessibleInterface *inside = child(i);
+            if (inside && !inside->state().invisible)
+                labels |= inside->rect();
+        }
+        return labels;
+    }
+};
+
 bool is(const QString &className, const QMetaObject &type)
 {
     return className == QLatin1String(type.className());
@@ -44,6 +67,8 @@ QAccessibleInterface *controlAccessible(const QString &className, QObject *objec
         return new GuessEditAccessible(static_cast<GuessEdit *>(widget));
     if (is(className, HiddenLabel::staticMetaObject))
         return new HiddenLabelAccessible(widget);
+    if (is(className, StatusBar::staticMetaObject))
+        return new StatusBarAccessible(widget);
     if (is(className, Announcer::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Notification);
     if (is(className, QWidget::staticMetaObject) && widget->isWindow())

@@ -3,11 +3,11 @@
 #include "authorship.h"
 #include "face/trefomaticon.h"
 #include "form1texts.h"
-#include "widgets/announcer.h"
 #include "widgets/autosizelabel.h"
 #include "widgets/controlaccessibility.h"
 #include "widgets/guessedit.h"
 #include "widgets/hiddenlabel.h"
+#include "widgets/statusbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,6 +106,17 @@ AutoSizeLabel *autoSizeLabel(const QString &text, const QRect &box, const QFont 
     return label;
 }
 
+// Inside a status bar that speaks every text of the status line to a screen reader, the same
+// one again too, so that the player hears each answer without having to ask.
+AutoSizeLabel *statusLine(QWidget *window)
+{
+    auto *bar = new StatusBar(window);
+    auto *label = autoSizeLabel(Form1Texts::Question, fromTwips(120, 360, 4485, 285),
+                                comicSans(9.75), Qt::white, Qt::AlignHCenter, bar);
+    QObject::connect(label, &AutoSizeLabel::textSet, bar, &StatusBar::announce);
+    return label;
+}
+
 GuessEdit *entry(QWidget *parent)
 {
     auto *edit = new GuessEdit(Form1Texts::InitialGuess, parent);
@@ -176,8 +187,7 @@ QPoint centredTopLeft(const QRect &available, const QSize &window)
 Form1::Form1(QWidget *parent)
     : QWidget(parent, form1Flags())
     , Label1(headline(this))
-    , Hlaska1(autoSizeLabel(Form1Texts::Question, fromTwips(120, 360, 4485, 285), comicSans(9.75),
-                            Qt::white, Qt::AlignHCenter, this))
+    , Hlaska1(statusLine(this))
     , Text1(entry(this))
     , Command1(button(Form1Texts::NewGame, fromTwips(120, 1320, 1095, 285), this))
     , Command2(button(Form1Texts::Help, fromTwips(1200, 1320, 1095, 285), this))
@@ -192,7 +202,6 @@ Form1::Form1(QWidget *parent)
     , Label5(hiddenLabel(fromTwips(0, 0, 975, 375), this))
     , Label2(hiddenLabel(fromTwips(0, 720, 975, 375), this))
     , Timer1(clock(this))
-    , m_announcer(new Announcer(this))
 {
     const std::pair<QObject *, const char *> names[] = {
         { Label1, "Label1" },     { Hlaska1, "Hlaska1" },   { Text1, "Text1" },
@@ -207,10 +216,7 @@ Form1::Form1(QWidget *parent)
     setWindowTitle(Form1Texts::Title);
     setWindowIcon(trefomatIcon());
     setFixedSize(fromTwips(0, 0, 4560, 1875).size());
-    // The other buttons are named by their Czech captions.
-    Command3->setAccessibleName(Form1Texts::AboutName);
-    // Screen readers hear every answer, the same one again too, without having to ask.
-    connect(Hlaska1, &AutoSizeLabel::textSet, m_announcer, &Announcer::announce);
+    Command3->setAccessibleDescription(Form1Texts::AboutDescription);
     Command5->setEnabled(false);
     // The clock runs from the start, but its ticks reach the label only once the window is
     // on the screen: a label that changes while its window is hidden is held by screen

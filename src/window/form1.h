@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class Announcer;
 class AutoSizeLabel;
 class GuessEdit;
 class HiddenLabel;
@@ -44,8 +43,6 @@ signals:
 
 private:
     void placeCentred();
-
-    Announcer *const m_announcer;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

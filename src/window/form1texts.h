@@ -21,6 +21,8 @@ inline const QString Loading = QStringLiteral("Loading ...");
 // What assistive technology calls the controls that a player uses.
 inline const QString GuessName = QStringLiteral("Váš tip, číslo od 0 do 99");
 inline const QString GuessDescription = QStringLiteral("Napište číslo od 0 do 99 a stiskněte Zkus");
-inline const QString AboutName = QStringLiteral("O hře");
+// About is named by its caption, so that voice control finds it by what the screen shows;
+// the Czech says what it opens.
+inline const QString AboutDescription = QStringLiteral("O hře");
 
 } // namespace Form1Texts

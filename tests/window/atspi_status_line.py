@@ -3,7 +3,8 @@
 
 Starts its own Xvfb and the game, dismisses the Start box and presses "Nová hra" through
 AT-SPI, types the guess 100 on the keyboard and presses "Zkus"; then checks that the status
-line reads the answer and that the window shows nothing of the hidden values, and that the
+line reads the answer, inside a status bar of the window's that lies where it does and holds
+the notification too, and that the window shows nothing of the hidden values, and that the
 same answer again, and the clock, reach assistive technology as often as they should.
 Run it inside dbus-run-session. Usage: atspi_status_line.py GAME [TREE_OUTPUT]
 """
@@ -44,12 +45,25 @@ try:
     hidden = [n for n in labels if not n.getState().contains(pyatspi.STATE_SHOWING)]
     if len(hidden) != 3 or any(n.name for n in hidden):
         sys.exit("FAIL: the hidden labels show to assistive technology:\n" + "\n".join(tree))
+    # The status bar has no name of its own: a screen reader reads it by the status line in it.
     unnamed = [n.getRoleName() for n in descendants(window)
-               if n.getState().contains(pyatspi.STATE_SHOWING) and not n.name]
+               if n.getState().contains(pyatspi.STATE_SHOWING) and not n.name
+               and n.getRole() != pyatspi.ROLE_STATUS_BAR]
     if unnamed:
         sys.exit(f"FAIL: controls without a name: {unnamed}")
     print("\n".join(tree))
     print("PASS: the status line read the answer through AT-SPI")
+
+    bar = status.parent
+    inside = [bar.getChildAtIndex(i).getRole() for i in range(bar.childCount)]
+    if (bar.getRole(), bar.parent) != (pyatspi.ROLE_STATUS_BAR, window) \
+            or pyatspi.ROLE_NOTIFICATION not in inside:
+        sys.exit("FAIL: the status line and the notification are not in a status bar of the "
+                 "window's:\n" + "\n".join(tree))
+    place = [tuple(n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)) for n in (bar, status)]
+    if place[0] != place[1]:
+        sys.exit(f"FAIL: the status bar lies at {place[0]}, the status line at {place[1]}")
+    print(f"PASS: the status line and the notification are in a status bar, at {place[0]}")
 
     # The clock ticks twice a second but changes once: a reader hears of it once a second.
     # And the same answer twice still reaches the reader the second time.

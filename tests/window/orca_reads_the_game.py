@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """A blind player's round, played on the keyboard under Orca, the screen reader, with what
 Orca says logged: every answer, the same answer again, the win and a new round's question
-are spoken right after the press, once each, the win after the entry's re-reading so that
-the focus move does not cut it off; the entry is read with its whole text; flat review
-finds the clock; and the clock is never spoken unasked. Real key events through XTEST under
-the test's own Xvfb and window manager.
+are spoken right after the press, once each and alone, without a role word; Orca's read
+status bar gives the latest answer, and Where Am I the focused control; the win is spoken
+before the focus move it brings about is read; the entry is read with its whole text; flat
+review finds the clock; the clock is never spoken unasked; and the role words are the
+locale's. Real key events through XTEST under the test's own Xvfb and window manager.
 Run inside dbus-run-session. Usage: orca_reads_the_game.py GAME LOCALE
 """
+import locale
 import os
 import re
 import subprocess
@@ -18,10 +20,15 @@ import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 from desktopsession import ENTRY, Desktop, descendants, find, text_of, wait_for  # noqa: E402
 
-game_path, locale = sys.argv[1], sys.argv[2]
+game_path, language = sys.argv[1], sys.argv[2]
 CLOCK = re.compile(r"\b\d{1,2}:\d\d:\d\d\b")
 # A player who reads the Start box before dismissing it: the clock ticks meanwhile.
 READING_THE_START_BOX = 1.2
+# What Orca calls a button, the status bar and a box, in the locale the player reads in.
+ROLE_WORDS = {
+    "C.UTF-8": {"button": "push button", "status bar": "statusbar", "box": "alert"},
+    "cs_CZ.UTF-8": {"button": "tlačítko", "status bar": "stavová-lišta", "box": "upozornění"},
+}[language]
 
 
 class Speech:
@@ -52,6 +59,26 @@ class Speech:
                 (line for line in self.new() if said(line)), None), seconds)
         except SystemExit as failure:
             sys.exit(f"{failure}; Orca said {self.new()}")
+
+
+def ask_for_the_status_bar(desktop, speech, answer, said):
+    """Read status bar (the first press reads the title) gives the status bar and the answer
+    alone; Where Am I, the focused button; each named by the locale's role word."""
+    speech.mark()
+    orca_key(desktop, "KP_Enter", presses=2)
+    speech.wait_said("the status bar", lambda line: answer in line)
+    lines = speech.new()
+    at = next(i for i, line in enumerate(lines) if answer in line)
+    if at == 0 or not alone(ROLE_WORDS["status bar"])(lines[at - 1]) or not alone(answer)(lines[at]):
+        sys.exit(f"FAIL: read status bar gave {lines}")
+    said["status bar"] = " ".join(lines[at - 1:at + 1])
+    print(f"PASS: read status bar gives the answer: {said['status bar']!r}")
+    speech.mark()
+    tap(desktop, "KP_Enter")
+    said["where am I"] = speech.wait_said("where the focus is", lambda line: "Zkus" in line)
+    if not said["where am I"].startswith(f"Zkus {ROLE_WORDS['button']}"):
+        sys.exit(f"FAIL: Where Am I gave {said['where am I']!r}; Orca said {speech.new()}")
+    print(f"PASS: Where Am I names the focused button: {said['where am I']!r}")
 
 
 def tap(desktop, *keys):
@@ -95,19 +122,46 @@ def focus_to(desktop, window, name, key="Tab", role=pyatspi.ROLE_PUSH_BUTTON):
     sys.exit(f"FAIL: the focus never reached {name}")
 
 
+def alone(text):
+    """Whether a line is the text alone, with at most the full stop Orca ends it with."""
+    return lambda line: line in (text, text + ".")
+
+
 def press_and_hear(desktop, speech, window, status, what):
-    """Space on the focused button; the answer that comes of it, and what Orca said of it."""
+    """Space on the focused button; the answer that comes of it, once Orca has said it."""
     before = status.name
     speech.mark()
     tap(desktop, "space")
     answer = wait_for("the answer", lambda: status.name if status.name != before or what == "again" else None)
-    line = speech.wait_said(f"the answer {answer!r}", lambda line: answer in line)
-    return answer, line
+    speech.wait_said(f"the answer {answer!r}", lambda line: answer in line)
+    return answer, check_alone(speech, answer)
 
+
+def check_alone(speech, text):
+    """The line Orca said the text in; fails where it said more with it."""
+    line = next(line for line in speech.new() if text in line)
+    if not alone(text)(line):
+        sys.exit(f"FAIL: Orca said {line!r} for {text!r}")
+    return line
+
+
+def orca_key(desktop, key, presses=1):
+    """The key pressed with Orca's modifier held, as often as asked."""
+    desktop.keyboard.down("Insert")
+    for _ in range(presses):
+        tap(desktop, key)
+    desktop.keyboard.up("Insert")
+
+
+# Without the locale Orca falls back to English role words, which no Czech player hears.
+try:
+    locale.setlocale(locale.LC_ALL, language)
+except locale.Error:
+    sys.exit(f"FAIL: the machine has no locale {language}; scripts/setup generates it")
 
 desktop = Desktop(window_manager=True,
                   env={"SPEECHD_CMD": "/nonexistent", "GSETTINGS_BACKEND": "memory",
-                       "LC_ALL": locale, "LANG": locale})
+                       "LC_ALL": language, "LANG": language})
 log = os.path.join(desktop.home, "speech.log")
 orca = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                       "orca_speech.py"), log],
@@ -142,7 +196,8 @@ try:
     focus_to(desktop, window, "Nová hra")
     speech.mark()
     tap(desktop, "space")
-    said["new round"] = speech.wait_said("the new round", lambda line: "Jaké je to číslo ?" in line)
+    speech.wait_said("the new round", lambda line: "Jaké je to číslo ?" in line)
+    said["new round"] = check_alone(speech, "Jaké je to číslo ?")
     print(f"PASS: a new round is announced: {said['new round']!r}")
 
     low, high, attempts, repeated = 0, 99, 0, False
@@ -156,7 +211,9 @@ try:
         focus_to(desktop, window, "Zkus")
         answer, line = press_and_hear(desktop, speech, window, status, "new")
         attempts += 1
-        said.setdefault("answer", line)
+        if "answer" not in said and not answer.startswith("Vítězství"):
+            said["answer"] = line
+            ask_for_the_status_bar(desktop, speech, answer, said)
         if not repeated and not answer.startswith("Vítězství"):
             again, again_line = press_and_hear(desktop, speech, window, status, "again")
             attempts += 1
@@ -171,21 +228,22 @@ try:
             high = guess - 1
         else:
             sys.exit(f"FAIL: the guess {guess} was answered {answer!r}")
-    print(f"PASS: every answer is spoken after its press: {said['answer']!r}")
+    print(f"PASS: every answer is spoken after its press, alone: {said['answer']!r}")
 
-    # The win disables Zkus and the focus moves to the entry; the win must be spoken after
-    # the entry is read again, so that reading the entry does not cut it off.
+    # The win disables Zkus and the focus moves to the entry: the player hears the win whole,
+    # then where the focus went.
     wait_for("the focus in the entry", lambda: entry.getState().contains(pyatspi.STATE_FOCUSED))
+    speech.wait_said("the entry after the win", lambda line: ENTRY in line)
     time.sleep(0.5)
     after_win = speech.new()
     win_lines = [i for i, line in enumerate(after_win) if answer in line]
     entry_lines = [i for i, line in enumerate(after_win) if ENTRY in line]
-    if len(win_lines) != 1 or (entry_lines and entry_lines[-1] > win_lines[0]):
+    if len(win_lines) != 1 or entry_lines[0] < win_lines[0]:
         sys.exit(f"FAIL: after the win Orca said {after_win}")
-    said["win"] = after_win[win_lines[0]]
-    print(f"PASS: the win is spoken once, after the entry's re-reading: {after_win}")
-    whole = [line for line in after_win if str(guess) in line and "Vítězství" not in line]
-    if entry_lines and not whole:
+    said["win"] = check_alone(speech, answer)
+    print(f"PASS: the win is spoken once and alone, then the focused entry: {after_win}")
+    whole = [line for line in after_win[win_lines[0]:] if str(guess) in line and "Vítězství" not in line]
+    if not whole:
         sys.exit(f"FAIL: the entry was read without its whole text {guess}: {after_win}")
     print(f"PASS: the entry is read with its whole text: {whole}")
 
@@ -193,7 +251,10 @@ try:
     speech.mark()
     tap(desktop, "space")
     wait_for("Konec box", lambda: desktop.box_ok("Konec"))
-    speech.wait_said("the Konec box", lambda line: "tým Trefomat !" in line)
+    said["box"] = speech.wait_said("the Konec box", lambda line: line.startswith(ROLE_WORDS["box"])
+                                   and "Konec" in line)
+    speech.wait_said("the Konec box's text", lambda line: "tým Trefomat !" in line)
+    print(f"PASS: the box is read with the locale's role word: {said['box']!r}")
     tap(desktop, "Return")
     if desktop.game.wait(timeout=10) != 0:
         sys.exit("FAIL: the game did not end with 0")

@@ -30,6 +30,7 @@ private slots:
     void entryTakesAnyLength();
     void labelsNeverRenderMarkup();
     void statusLineWidensForALongAnswerKeepingItsLeftEdge();
+    void statusBarAroundTheStatusLineIsNeverSeen();
     void hiddenLabelsNeverShowTheirText();
     void guessButtonStartsDisabled();
     void focusRunsThroughEntryAndButtons_data();
@@ -127,7 +128,8 @@ void TestForm1::placesEveryControlOnItsTwips()
     QFETCH(QRect, box);
 
     Form1 form;
-    QCOMPARE(control(form, name)->geometry(), box);
+    const QWidget *placed = control(form, name);
+    QCOMPARE(QRect(placed->mapTo(&form, QPoint(0, 0)), placed->size()), box);
 }
 
 void TestForm1::showsItsTextsAtCreation_data()
@@ -252,6 +254,26 @@ void TestForm1::statusLineWidensForALongAnswerKeepingItsLeftEdge()
     form.Hlaska1->setText(longAnswer);
     QCOMPARE(form.Hlaska1->x(), box.x());
     QVERIFY(form.Hlaska1->width() >= needed);
+}
+
+// Assistive technology finds the status line in a status bar; the player sees no bar, and
+// clicks and the focus go by it.
+void TestForm1::statusBarAroundTheStatusLineIsNeverSeen()
+{
+    Form1 form;
+    form.show();
+    QWidget *bar = form.Hlaska1->parentWidget();
+    QVERIFY(bar != &form);
+    QCOMPARE(bar->geometry(), form.rect());
+    QVERIFY(bar->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
+    form.Hlaska1->setText(QString());
+    QImage drawn(bar->size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    bar->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage nothing(bar->size(), QImage::Format_ARGB32);
+    nothing.fill(Qt::transparent);
+    QCOMPARE(drawn, nothing);
 }
 
 void TestForm1::hiddenLabelsNeverShowTheirText()

@@ -15,6 +15,7 @@ class TestForm1Accessibility : public QObject
 private slots:
     void namesEveryControlAPlayerUses_data();
     void namesEveryControlAPlayerUses();
+    void readsTheStatusLineInAStatusBar();
     void hidesTheHiddenLabels_data();
     void hidesTheHiddenLabels();
     void guessButtonReadsAsDisabledWhenItIs();
@@ -28,19 +29,26 @@ void TestForm1Accessibility::namesEveryControlAPlayerUses_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("description");
 
     QTest::newRow("Label1") << "Label1" << QAccessible::StaticText
-                            << QStringLiteral("Myslím si číslo od 0 do 99 !");
-    QTest::newRow("Hlaska1") << "Hlaska1" << QAccessible::StaticText
-                             << QStringLiteral("Jaké je to číslo ?");
+                            << QStringLiteral("Myslím si číslo od 0 do 99 !") << QString();
     QTest::newRow("Text1") << "Text1" << QAccessible::EditableText
-                           << QStringLiteral("Váš tip, číslo od 0 do 99");
-    QTest::newRow("Command1") << "Command1" << QAccessible::Button << QStringLiteral("Nová hra");
-    QTest::newRow("Command2") << "Command2" << QAccessible::Button << QStringLiteral("Nápověda");
-    QTest::newRow("Command3") << "Command3" << QAccessible::Button << QStringLiteral("O hře");
-    QTest::newRow("Command4") << "Command4" << QAccessible::Button << QStringLiteral("Konec hry");
-    QTest::newRow("Command5") << "Command5" << QAccessible::Button << QStringLiteral("Zkus");
-    QTest::newRow("Label4") << "Label4" << QAccessible::StaticText << QStringLiteral("Loading ...");
+                           << QStringLiteral("Váš tip, číslo od 0 do 99")
+                           << QStringLiteral("Napište číslo od 0 do 99 a stiskněte Zkus");
+    QTest::newRow("Command1") << "Command1" << QAccessible::Button << QStringLiteral("Nová hra")
+                              << QString();
+    QTest::newRow("Command2") << "Command2" << QAccessible::Button << QStringLiteral("Nápověda")
+                              << QString();
+    // Named by what it shows, so that "click About" finds it.
+    QTest::newRow("Command3") << "Command3" << QAccessible::Button << QStringLiteral("About")
+                              << QStringLiteral("O hře");
+    QTest::newRow("Command4") << "Command4" << QAccessible::Button << QStringLiteral("Konec hry")
+                              << QString();
+    QTest::newRow("Command5") << "Command5" << QAccessible::Button << QStringLiteral("Zkus")
+                              << QString();
+    QTest::newRow("Label4") << "Label4" << QAccessible::StaticText << QStringLiteral("Loading ...")
+                            << QString();
 }
 
 void TestForm1Accessibility::namesEveryControlAPlayerUses()
@@ -48,6 +56,7 @@ void TestForm1Accessibility::namesEveryControlAPlayerUses()
     QFETCH(QString, name);
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, accessibleName);
+    QFETCH(QString, description);
 
     Form1 form;
     form.show();
@@ -57,8 +66,39 @@ void TestForm1Accessibility::namesEveryControlAPlayerUses()
         = QAccessible::queryAccessibleInterface(form.findChild<QWidget *>(name));
     QCOMPARE(control->role(), role);
     QCOMPARE(control->text(QAccessible::Name), accessibleName);
+    QCOMPARE(control->text(QAccessible::Description), description);
     QVERIFY(!control->state().invisible);
     QCOMPARE(control->parent(), window);
+}
+
+// A screen reader speaks a notification in a status bar without a role word, and reads the
+// status bar back when asked for it.
+void TestForm1Accessibility::readsTheStatusLineInAStatusBar()
+{
+    Form1 form;
+    form.show();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QAccessibleInterface *status = QAccessible::queryAccessibleInterface(form.Hlaska1);
+    QCOMPARE(status->role(), QAccessible::StaticText);
+    QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Jaké je to číslo ?"));
+    QAccessibleInterface *bar = status->parent();
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->parent(), window);
+    QCOMPARE(bar->text(QAccessible::Name), QString());
+    QVERIFY(!bar->state().invisible);
+    // Where the status line is, not the whole window the bar covers.
+    QCOMPARE(bar->rect(), status->rect());
+
+    form.Hlaska1->setText(QStringLiteral("42 to není zkuste ubrat !"));
+    QList<QAccessibleInterface *> notifications;
+    for (int i = 0; i < bar->childCount(); ++i) {
+        if (bar->child(i)->role() == QAccessible::Notification)
+            notifications.append(bar->child(i));
+    }
+    QCOMPARE(notifications.size(), 1);
+    QCOMPARE(notifications.first()->text(QAccessible::Name),
+             QStringLiteral("42 to není zkuste ubrat !"));
+    QVERIFY(notifications.first()->rect().isEmpty());
 }
 
 void TestForm1Accessibility::hidesTheHiddenLabels_data()
