@@ -109,13 +109,18 @@ def focus_moved_from(window, current):
     return now is not None and now.name != current.name
 
 
-def focus_to(desktop, window, name, key="Tab", role=pyatspi.ROLE_PUSH_BUTTON):
-    """Tabs to the control, one key at a time, each once the focus has moved."""
+def focus_to(desktop, speech, window, name, key="Tab", role=pyatspi.ROLE_PUSH_BUTTON):
+    """Tabs to the control, one key at a time, each once the focus has moved; then waits,
+    as a player does, until Orca has said where the focus is: Orca, running behind, passes
+    over the focus events that a later one overtakes."""
     target = find(window, role, name) if role else next(n for n in descendants(window)
                                                         if n.name == name)
-    for _ in range(8):
+    speech.mark()
+    for presses in range(8):
         current = wait_for("a focused control", lambda: focused(window))
         if current.name == target.name:
+            if presses:
+                speech.wait_said(f"the focus on {name}", lambda line: line.startswith(name))
             return target
         tap(desktop, key)
         wait_for(f"the focus to move on towards {name}", lambda: focus_moved_from(window, current))
@@ -193,7 +198,7 @@ try:
     said["flat review"] = line
     print(f"PASS: flat review reads the clock: {said['flat review']!r}")
 
-    focus_to(desktop, window, "Nová hra")
+    focus_to(desktop, speech, window, "Nová hra")
     speech.mark()
     tap(desktop, "space")
     speech.wait_said("the new round", lambda line: "Jaké je to číslo ?" in line)
@@ -204,11 +209,11 @@ try:
     zkus = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
     while True:
         guess = (low + high) // 2
-        focus_to(desktop, window, ENTRY, key="Tab", role=None)
+        focus_to(desktop, speech, window, ENTRY, key="Tab", role=None)
         tap(desktop, "Control_L", "a")
         desktop.keyboard.type(str(guess))
         wait_for(f"{guess} in the entry", lambda: text_of(entry) == str(guess))
-        focus_to(desktop, window, "Zkus")
+        focus_to(desktop, speech, window, "Zkus")
         answer, line = press_and_hear(desktop, speech, window, status, "new")
         attempts += 1
         if "answer" not in said and not answer.startswith("Vítězství"):
@@ -247,7 +252,7 @@ try:
         sys.exit(f"FAIL: the entry was read without its whole text {guess}: {after_win}")
     print(f"PASS: the entry is read with its whole text: {whole}")
 
-    focus_to(desktop, window, "Konec hry")
+    focus_to(desktop, speech, window, "Konec hry")
     speech.mark()
     tap(desktop, "space")
     wait_for("Konec box", lambda: desktop.box_ok("Konec"))
