@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTime>
 #include <QWidget>
 
@@ -88,6 +90,54 @@ QWidget *boxOwner()
     return owner == windows.cend() ? nullptr : *owner;
 }
 
+// A box without an owner is a window of its own, which Qt centres on the screen, and only
+// X is told that it is a dialog: a dialog to Qt would be transient for Qt's hidden group
+// leader, a window no window manager can keep it over.
+constexpr Qt::WindowFlags aloneBoxFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// Owned by the window, a box is transient for it, so the window manager or compositor keeps
+// it over the window. It is centred on the window here, where its size is settled and before
+// it is mapped, rather than by QDialog, which guesses the frames and falls back to a fixed
+// 10 by 40 pixels where a window manager reports no side borders. The box gets the same
+// frame as the window, so centring the one inside on the other centres the frames too.
+class Box : public QMessageBox
+{
+public:
+    Box(const QString &text, const QString &title, QWidget *owner)
+        : QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, owner)
+    {
+    }
+
+    // After the modality, which makes the box a dialog again.
+    void standAloneWithoutOwner()
+    {
+        if (parentWidget())
+            return;
+        setWindowFlags(aloneBoxFlags);
+        // The type reaches X only on a window that exists.
+        winId();
+        setAttribute(Qt::WA_X11NetWmWindowTypeDialog);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        const QWidget *owner = parentWidget();
+        if (!owner || event->spontaneous())
+            return;
+        QRect placed(QPoint(), size());
+        placed.moveCenter(owner->geometry().center());
+        const QRect available = owner->screen()->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), available.left(),
+                                   std::max(available.left(), available.right() - width())));
+        placed.moveTop(std::clamp(placed.top(), available.top(),
+                                  std::max(available.top(), available.bottom() - height())));
+        setGeometry(placed);
+    }
+};
+
 } // namespace
 
 // Seeded once from the system's entropy, so every run plays other targets.
@@ -115,11 +165,7 @@ void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QStri
 {
     if (!m_boxStyle)
         m_boxStyle = std::make_unique<BoxStyle>();
-    // Owned by the window, the box is transient for it: the window manager or compositor
-    // keeps it over the window and places it there, and Qt centres it on it.
-    QMessageBox box(QMessageBox::NoIcon, title,
-                    QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    QMessageBox::NoButton, boxOwner());
+    Box box(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), title, boxOwner());
     box.setStyle(m_boxStyle.get());
     box.findChild<QDialogButtonBox *>()->setStyle(m_boxStyle.get());
     {
@@ -130,6 +176,7 @@ void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QStri
     // The texts can carry what the player typed; it must never be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    box.standAloneWithoutOwner();
     box.exec();
 }
 
