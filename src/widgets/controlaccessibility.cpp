@@ -1,5 +1,6 @@
 #include "controlaccessibility.h"
 
+#include "accessibilitybusguard.h"
 #include "announcer.h"
 #include "guessedit.h"
 #include "guesseditaccessible.h"
@@ -8,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 
 namespace {
 
@@ -81,4 +83,7 @@ QAccessibleInterface *controlAccessible(const QString &className, QObject *objec
 void installControlAccessibility()
 {
     QAccessible::installFactory(controlAccessible);
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && !application->findChild<AccessibilityBusGuard *>())
+        new AccessibilityBusGuard(application);
 }

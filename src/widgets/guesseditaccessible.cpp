@@ -1,6 +1,9 @@
 #include "guesseditaccessible.h"
 
+#include "characterboundary.h"
 #include "guessedit.h"
+
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -9,9 +12,70 @@ namespace {
 // Where the cursor stands between characters, in the field's own coordinates: QLineEdit's
 // cursor rectangle reaches five pixels to its left.
 constexpr int CursorRectLead = 5;
-// How far from the cursor the characters are measured for a point: more than the field
-// shows in any font.
-constexpr int MeasuredAround = 512;
+// How far from the cursor the characters are laid out to find their places: more than the
+// field shows in any font. Those further away are out of sight and have no place.
+constexpr qsizetype MeasuredAround = 512;
+
+// The stretch of the text around the cursor, laid out once, and where it stands in the
+// field: QLineEdit places the text wherever it has scrolled it, the cursor in sight.
+class ShownStretch
+{
+public:
+    explicit ShownStretch(const GuessEdit *edit)
+    {
+        const QString all = edit->text();
+        const qsizetype cursor = edit->cursorPosition();
+        m_from = atCharacter(all, std::max<qsizetype>(0, cursor - MeasuredAround));
+        m_to = atCharacter(all, std::min(all.size(), cursor + MeasuredAround));
+        m_layout.setText(all.mid(m_from, m_to - m_from));
+        m_layout.setFont(edit->font());
+        QTextOption option(Qt::AlignLeft);
+        option.setTextDirection(Qt::LeftToRight);
+        m_layout.setTextOption(option);
+        m_layout.beginLayout();
+        m_line = m_layout.createLine();
+        m_layout.endLayout();
+        const QRect cursorRect = edit->cursorArea();
+        m_top = cursorRect.top();
+        m_height = cursorRect.height();
+        m_shift = cursorRect.left() + CursorRectLead - x(cursor);
+    }
+
+    // The characters from start up to end that are laid out, in the field's coordinates;
+    // empty where there are none.
+    QRectF range(qsizetype start, qsizetype end) const
+    {
+        start = std::clamp(start, m_from, m_to);
+        end = std::clamp(end, m_from, m_to);
+        if (start >= end)
+            return {};
+        return { m_shift + x(start), qreal(m_top), x(end) - x(start), qreal(m_height) };
+    }
+
+    // The character under a place in the field, or -1.
+    qsizetype offsetAt(const QPointF &place) const
+    {
+        if (!m_line.isValid() || place.y() < m_top || place.y() >= m_top + m_height)
+            return -1;
+        const qsizetype offset
+            = m_from + m_line.xToCursor(place.x() - m_shift, QTextLine::CursorOnCharacter);
+        return range(offset, offset + 1).contains(place) ? offset : -1;
+    }
+
+private:
+    qreal x(qsizetype offset) const
+    {
+        return m_line.isValid() ? m_line.cursorToX(int(offset - m_from)) : 0;
+    }
+
+    QTextLayout m_layout;
+    QTextLine m_line;
+    qsizetype m_from = 0;
+    qsizetype m_to = 0;
+    qreal m_shift = 0;
+    int m_top = 0;
+    int m_height = 0;
+};
 
 } // namespace
 
@@ -25,6 +89,11 @@ GuessEdit *GuessEditAccessible::edit() const
     return static_cast<GuessEdit *>(widget());
 }
 
+int GuessEditAccessible::clamped(int offset) const
+{
+    return std::clamp(offset, 0, characterCount());
+}
+
 QString GuessEditAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Value)
@@ -34,10 +103,10 @@ QString GuessEditAccessible::text(QAccessible::Text t) const
 
 void GuessEditAccessible::setText(QAccessible::Text t, const QString &text)
 {
-    if (t == QAccessible::Value)
-        edit()->setText(text);
-    else
+    if (t != QAccessible::Value)
         QAccessibleWidget::setText(t, text);
+    else if (text.size() <= WrittenAtMost)
+        edit()->setText(text);
 }
 
 QAccessible::State GuessEditAccessible::state() const
@@ -66,7 +135,7 @@ void GuessEditAccessible::selection(int selectionIndex, int *startOffset, int *e
     if (selectionIndex != 0 || !edit()->hasSelectedText())
         return;
     *startOffset = edit()->selectionStart();
-    *endOffset = *startOffset + int(edit()->selectedText().size());
+    *endOffset = edit()->selectionEnd();
 }
 
 int GuessEditAccessible::selectionCount() const
@@ -85,10 +154,13 @@ void GuessEditAccessible::removeSelection(int selectionIndex)
         edit()->deselect();
 }
 
+// A range given backwards is selected backwards, the cursor at its end.
 void GuessEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
-    if (selectionIndex == 0)
-        edit()->setSelection(startOffset, endOffset - startOffset);
+    if (selectionIndex != 0)
+        return;
+    const int start = clamped(startOffset);
+    edit()->setSelection(start, clamped(endOffset) - start);
 }
 
 int GuessEditAccessible::cursorPosition() const
@@ -98,12 +170,14 @@ int GuessEditAccessible::cursorPosition() const
 
 void GuessEditAccessible::setCursorPosition(int position)
 {
-    edit()->setCursorPosition(position);
+    edit()->setCursorPosition(clamped(position));
 }
 
 QString GuessEditAccessible::text(int startOffset, int endOffset) const
 {
-    return edit()->text().mid(startOffset, endOffset - startOffset);
+    const int start = clamped(startOffset);
+    const int end = clamped(endOffset);
+    return start < end ? edit()->text().mid(start, end - start) : QString();
 }
 
 int GuessEditAccessible::characterCount() const
@@ -111,40 +185,28 @@ int GuessEditAccessible::characterCount() const
     return int(edit()->text().size());
 }
 
-// Measured from the cursor, which QLineEdit places wherever it has scrolled the text.
 QRect GuessEditAccessible::characterRect(int offset) const
 {
-    const QString all = edit()->text();
-    if (offset < 0 || offset >= all.size())
+    return rangeRect(offset, offset < characterCount() ? offset + 1 : offset).toAlignedRect();
+}
+
+QRectF GuessEditAccessible::rangeRect(int startOffset, int endOffset) const
+{
+    const QRectF local = ShownStretch(edit()).range(clamped(startOffset), clamped(endOffset));
+    if (local.isEmpty())
         return {};
-    const QFontMetrics metrics = edit()->fontMetrics();
-    const int cursor = edit()->cursorPosition();
-    const QRect cursorRect = edit()->cursorArea();
-    const int cursorX = cursorRect.left() + CursorRectLead;
-    const int x = offset >= cursor
-        ? cursorX + metrics.horizontalAdvance(all.mid(cursor, offset - cursor))
-        : cursorX - metrics.horizontalAdvance(all.mid(offset, cursor - offset));
-    const QRect local(x, cursorRect.top(), metrics.horizontalAdvance(all.mid(offset, 1)),
-                      cursorRect.height());
-    return { edit()->mapToGlobal(local.topLeft()), local.size() };
+    return local.translated(edit()->mapToGlobal(QPointF(0, 0)));
 }
 
 int GuessEditAccessible::offsetAtPoint(const QPoint &point) const
 {
-    const int count = characterCount();
-    const int cursor = edit()->cursorPosition();
-    for (int offset = std::max(0, cursor - MeasuredAround);
-         offset < std::min(count, cursor + MeasuredAround); ++offset) {
-        if (characterRect(offset).contains(point))
-            return offset;
-    }
-    return -1;
+    return int(ShownStretch(edit()).offsetAt(edit()->mapFromGlobal(QPointF(point))));
 }
 
 void GuessEditAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
-    edit()->setCursorPosition(endIndex);
-    edit()->setCursorPosition(startIndex);
+    edit()->setCursorPosition(clamped(endIndex));
+    edit()->setCursorPosition(clamped(startIndex));
 }
 
 QString GuessEditAccessible::attributes(int, int *startOffset, int *endOffset) const
@@ -154,18 +216,32 @@ QString GuessEditAccessible::attributes(int, int *startOffset, int *endOffset) c
     return {};
 }
 
+// A range given backwards holds nothing, as for text(): nothing is deleted.
 void GuessEditAccessible::deleteText(int startOffset, int endOffset)
 {
-    edit()->setText(edit()->text().remove(startOffset, endOffset - startOffset));
+    const int start = clamped(startOffset);
+    const int end = clamped(endOffset);
+    if (start < end)
+        edit()->setText(edit()->text().remove(start, end - start));
 }
 
+// Past the end is at the end: the field is never padded.
 void GuessEditAccessible::insertText(int offset, const QString &text)
 {
-    edit()->setText(edit()->text().insert(offset, text));
-    edit()->setCursorPosition(offset + int(text.size()));
+    if (text.isEmpty() || text.size() > WrittenAtMost)
+        return;
+    const QString before = edit()->text();
+    const int at = clamped(offset);
+    edit()->setText(QString(before).insert(at, text));
+    // What came in may have got shorter on its way in; what stood after it did not.
+    edit()->setCursorPosition(int(edit()->text().size() - (before.size() - at)));
 }
 
 void GuessEditAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
-    edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
+    if (text.size() > WrittenAtMost)
+        return;
+    const int start = clamped(startOffset);
+    const int end = std::max(start, clamped(endOffset));
+    edit()->setText(edit()->text().replace(start, end - start, text));
 }

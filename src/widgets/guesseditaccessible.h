@@ -8,11 +8,18 @@ class GuessEdit;
 // but for the text's attributes: Qt reports an empty run of them at every offset, from
 // which Orca puts together the line it speaks, and leaves the last character out. The
 // field has no formatting, so its whole text is one run.
+// Any offset is taken, and clamped to the text; a range given backwards holds nothing.
+// Only the characters near the cursor have a place: the field cannot show the others.
 class GuessEditAccessible : public QAccessibleWidget,
                             public QAccessibleTextInterface,
                             public QAccessibleEditableTextInterface
 {
 public:
+    // The most characters assistive technology may write in one call; a longer text is
+    // refused. Each character can take three bytes on the bus, and a message of 63 MiB
+    // or more stops Qt's bus connection reading for good; this stays below.
+    static constexpr qsizetype WrittenAtMost = 20'000'000;
+
     explicit GuessEditAccessible(GuessEdit *edit);
 
     QString text(QAccessible::Text t) const override;
@@ -38,6 +45,12 @@ public:
     void insertText(int offset, const QString &text) override;
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
+    // The characters from start up to end, in one layout and to the fraction of a pixel:
+    // what Qt's bridge would put together from characterRect() once for every offset of
+    // the range. Empty where none of them has a place.
+    QRectF rangeRect(int startOffset, int endOffset) const;
+
 private:
     GuessEdit *edit() const;
+    int clamped(int offset) const;
 };

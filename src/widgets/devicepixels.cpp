@@ -1,0 +1,35 @@
+#include "devicepixels.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+struct Scale
+{
+    qreal ratio = 1;
+    QPointF origin;
+};
+
+Scale scaleOf(const QWindow *window)
+{
+    const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    const qreal ratio = window ? window->devicePixelRatio() : qGuiApp->devicePixelRatio();
+    return { ratio, screen ? QPointF(screen->geometry().topLeft()) : QPointF() };
+}
+
+} // namespace
+
+QRect toDevicePixels(const QRectF &unscaled, const QWindow *window)
+{
+    const Scale scale = scaleOf(window);
+    const QPointF topLeft = scale.origin + (unscaled.topLeft() - scale.origin) * scale.ratio;
+    return { topLeft.toPoint(), (unscaled.size() * scale.ratio).toSize() };
+}
+
+QPointF fromDevicePixels(const QPointF &device, const QWindow *window)
+{
+    const Scale scale = scaleOf(window);
+    return scale.origin + (device - scale.origin) / scale.ratio;
+}
