@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/display.h"
 #include "app/eventtable.h"
+#include "app/fontconfiguration.h"
 #include "app/qttexts.h"
 #include "face/trefomaticon.h"
 #include "runtime/qtruntime.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
         return *status;
     if (!chooseDisplay())
         return 1;
+    loadFontConfiguration();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trefomat"));
