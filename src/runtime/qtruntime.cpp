@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 namespace {
 
 QMessageBox::Icon iconFor(MessageStyle style)
@@ -162,6 +164,14 @@ void QtRuntime::SoundBeep()
 }
 
 void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QString &title)
+{
+    showBox(text, style, title);
+    // What the box and whatever ran while it waited have freed lies scattered over the heap,
+    // where the allocator would keep it; given back, it costs the system nothing.
+    malloc_trim(0);
+}
+
+void QtRuntime::showBox(const QString &text, MessageStyle style, const QString &title)
 {
     if (!m_boxStyle)
         m_boxStyle = std::make_unique<BoxStyle>();

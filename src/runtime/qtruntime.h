@@ -26,6 +26,8 @@ public:
     void EndRun() override;
 
 private:
+    void showBox(const QString &text, MessageStyle style, const QString &title);
+
     QRandomGenerator m_random;
     QString m_timeFormat;
     QLocale m_numbers;

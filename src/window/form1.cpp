@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -233,7 +234,11 @@ Form1::Form1(QWidget *parent)
 
 void Form1::open()
 {
+    // While a box of the load handler waits for the player, the window is drawn once where
+    // nobody sees it, so that its fonts are open and their glyphs drawn when it is shown.
+    QCoreApplication::instance()->installEventFilter(this);
     emit Load();
+    QCoreApplication::instance()->removeEventFilter(this);
     placeCentred();
     Text1->setFocus();
     show();
@@ -249,8 +254,27 @@ void Form1::placeCentred()
     move(centredTopLeft(screen()->availableGeometry(), framed));
 }
 
+// Into an image of the window's own size and pixel ratio, so that the glyphs drawn are the
+// ones its first paint needs. No native window is made for it, so assistive technology sees
+// nothing of the window before it is shown.
+void Form1::drawUnseen()
+{
+    if (isVisible())
+        return;
+    const qreal ratio = screen()->devicePixelRatio();
+    QImage unseen(size() * ratio, QImage::Format_RGB32);
+    unseen.setDevicePixelRatio(ratio);
+    render(&unseen);
+}
+
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    // Once the box has been drawn, which it is on being exposed.
+    if (watched != windowHandle() && event->type() == QEvent::Expose && watched->isWindowType()
+        && static_cast<QWindow *>(watched)->isExposed()) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &Form1::drawUnseen, Qt::QueuedConnection);
+    }
     if (watched == windowHandle() && event->type() == QEvent::Expose
         && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);

@@ -43,6 +43,7 @@ signals:
 
 private:
     void placeCentred();
+    void drawUnseen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
