@@ -123,7 +123,7 @@ void TestBoxes::aboutShowsFiveBoxesEachAfterItsTone()
     const QList<FakeRuntime::Box> &boxes = runtime.boxes;
     QCOMPARE(boxes[0].text,
              QStringLiteral("Trefomat !\r\nVerze 3.00\r\nLogická hra\r\nSpuštěno v 14:28:36."));
-    QCOMPARE(boxes[1].text, form.Label3->text());
+    QCOMPARE(boxes[1].text, QStringLiteral("© 2002 tým Trefomat"));
     QCOMPARE(boxes[2].text,
              QStringLiteral("E-mail: trefomat@example.org\r\nHomepage: https://example.org/trefomat"
                             "\r\nTel./SMS: neuvedeno\r\nGo SMS Chatroom: neuvedeno"));
@@ -133,7 +133,10 @@ void TestBoxes::aboutShowsFiveBoxesEachAfterItsTone()
                             "   Nástroj nebyl zaznamenán", "   Je na https://example.org/trefomat",
                             "", "Verze 3.00 (tato)", "   Srpen 2002", "   C++ a Qt 6",
                             "   Umístěno na https://example.org/trefomat ke stažení" }));
-    QCOMPARE(boxes[4].text.split(QStringLiteral("\r\n")).size(), 7);
+    QCOMPARE(boxes[4].text.split(QStringLiteral("\r\n")),
+             (QStringList { "Navštivte také example.org/hry !", "Najdete tam ke stažení",
+                            "další hry zdarma,", "užitečné programy", "a každý měsíc nové číslo",
+                            "diskového magazínu.", "Těšíme se na Vás !" }));
     for (int i = 0; i < 4; ++i)
         QCOMPARE(boxes[i].style, MessageStyle::Information);
     QCOMPARE(boxes[4].style, MessageStyle::NoIcon);

@@ -3,9 +3,9 @@
 #include "runtime/qtruntime.h"
 
 #include <QCursor>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTime>
 #include <QToolTip>
 #include <QWidget>
 
@@ -28,7 +28,8 @@ private slots:
     void enterOrEscapeDismissesABox();
     void randomValuesLieInTheUnitInterval();
     void everyRunDrawsOtherValues();
-    void timeOfDayHasSeconds();
+    void showsTheTimeOfDayInTheUsersFormat_data();
+    void showsTheTimeOfDayInTheUsersFormat();
     void readsNumbersInTheUsersLocale();
     void takesTheNumberLocaleFromTheEnvironment_data();
     void takesTheNumberLocaleFromTheEnvironment();
@@ -209,13 +210,61 @@ void TestQtRuntime::everyRunDrawsOtherValues()
     QVERIFY(a != b);
 }
 
-void TestQtRuntime::timeOfDayHasSeconds()
+namespace {
+
+QString twentyFourHours(const QTime &time)
 {
-    QLocale::setDefault(QLocale::c());
+    return QString::asprintf("%02d:%02d:%02d", time.hour(), time.minute(), time.second());
+}
+
+QString czech(const QTime &time)
+{
+    return QString::asprintf("%d:%02d:%02d", time.hour(), time.minute(), time.second());
+}
+
+QString american(const QTime &time)
+{
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return QString::asprintf("%d:%02d:%02d %s", hour, time.minute(), time.second(),
+                             time.hour() < 12 ? "AM" : "PM");
+}
+
+} // namespace
+
+using TimeText = QString (*)(const QTime &);
+Q_DECLARE_METATYPE(TimeText)
+
+void TestQtRuntime::showsTheTimeOfDayInTheUsersFormat_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<TimeText>("expected");
+
+    QTest::newRow("C") << QLocale::c() << &twentyFourHours;
+    QTest::newRow("cs_CZ") << QLocale(QStringLiteral("cs_CZ")) << &czech;
+    QTest::newRow("en_US") << QLocale(QStringLiteral("en_US")) << &american;
+}
+
+// The time is read before and after, and the clock must show one of the two.
+void TestQtRuntime::showsTheTimeOfDayInTheUsersFormat()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(TimeText, expected);
+
+    QLocale::setDefault(locale);
     QtRuntime runtime;
-    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
-                .match(runtime.TimeOfDayText())
-                .hasMatch());
+    QLocale::setDefault(QLocale::c());
+    QString shown;
+    QTime before;
+    QTime after;
+    do {
+        before = QTime::currentTime();
+        shown = runtime.TimeOfDayText();
+        after = QTime::currentTime();
+    } while (after < before); // midnight
+    const QStringList either { expected(before), expected(after) };
+    QVERIFY2(
+        either.contains(shown),
+        qPrintable(shown + QStringLiteral(" is none of ") + either.join(QStringLiteral(", "))));
 }
 
 void TestQtRuntime::readsNumbersInTheUsersLocale()

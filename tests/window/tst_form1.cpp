@@ -144,6 +144,7 @@ void TestForm1::showsItsTextsAtCreation_data()
     QTest::newRow("Command2") << "Command2" << QStringLiteral("Nápověda");
     QTest::newRow("Command3") << "Command3" << QStringLiteral("About");
     QTest::newRow("Command4") << "Command4" << QStringLiteral("Konec hry");
+    QTest::newRow("Label3") << "Label3" << QStringLiteral("© 2002 tým Trefomat");
     QTest::newRow("Label4") << "Label4" << QStringLiteral("Loading ...");
     QTest::newRow("Command5") << "Command5" << QStringLiteral("Zkus");
 }

@@ -4,24 +4,57 @@
 #include "window/form1.h"
 #include "window/timer1_timer.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 class TestTimer1Timer : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void ticksEveryHalfSecondFromCreation();
+    void ticksTwiceASecond();
     void showsTheTimeOfDay();
     void ticksReachTheClockOnceTheWindowIsShown();
 };
 
-void TestTimer1Timer::ticksEveryHalfSecondFromCreation()
+// Observed as the ticks come: a busy machine can hold a tick back but never brings one
+// early, so the test waits for two ticks that came on time, and Qt's timer keeps to 5 %.
+void TestTimer1Timer::ticksTwiceASecond()
 {
     Form1 form;
-    QCOMPARE(form.Timer1->interval(), 500);
-    QVERIFY(form.Timer1->isActive());
+    form.show();
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    QList<qint64> ticks;
+    QObject::connect(form.Timer1, &QTimer::timeout, &form,
+                     [&] { ticks.append(sinceShown.elapsed()); });
+    // The time between each tick and the one before it.
+    const auto intervals = [&] {
+        QList<qint64> between;
+        for (qsizetype i = 1; i < ticks.size(); ++i)
+            between.append(ticks[i] - ticks[i - 1]);
+        return between;
+    };
+    const auto cameOnTime = [&] {
+        const QList<qint64> between = intervals();
+        return std::any_of(between.begin(), between.end(),
+                           [](qint64 interval) { return interval >= 450 && interval <= 550; });
+    };
+    const auto seen = [&] {
+        QStringList milliseconds;
+        for (const qint64 interval : intervals())
+            milliseconds.append(QString::number(interval));
+        return QStringLiteral("ticks apart by ") + milliseconds.join(QStringLiteral(", "))
+            + QStringLiteral(" ms");
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(cameOnTime(), qPrintable(seen()), 10000);
+    const QList<qint64> between = intervals();
+    QVERIFY2(std::all_of(between.begin(), between.end(),
+                         [](qint64 interval) { return interval >= 450; }),
+             qPrintable(seen()));
 }
 
 // That a tick within the same second leaves the label alone shows only to assistive
