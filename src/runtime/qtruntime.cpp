@@ -92,9 +92,9 @@ QWidget *boxOwner()
     return owner == windows.cend() ? nullptr : *owner;
 }
 
-// A box without an owner is a window of its own, which Qt centres on the screen, and only
-// X is told that it is a dialog: a dialog to Qt would be transient for Qt's hidden group
-// leader, a window no window manager can keep it over.
+// On X a box without an owner is a window of its own, which Qt centres on the screen, and
+// only X is told that it is a dialog: a dialog to Qt would be transient for Qt's hidden
+// group leader, a window no window manager can keep it over.
 constexpr Qt::WindowFlags aloneBoxFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
@@ -111,10 +111,11 @@ public:
     {
     }
 
-    // After the modality, which makes the box a dialog again.
+    // After the modality, which makes the box a dialog again. Only on X: elsewhere a dialog
+    // without an owner is transient for nothing.
     void standAloneWithoutOwner()
     {
-        if (parentWidget())
+        if (parentWidget() || QGuiApplication::platformName() != u"xcb")
             return;
         setWindowFlags(aloneBoxFlags);
         // The type reaches X only on a window that exists.

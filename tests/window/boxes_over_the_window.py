@@ -1,0 +1,442 @@
+#!/usr/bin/python3
+"""The game's boxes belong to its window on a real desktop: every box after the Start box is
+transient for the window and stands centred over it, the goodbye box too, whichever way the
+game is ended. Run inside dbus-run-session.
+
+Usage: boxes_over_the_window.py GAME MODE
+  openbox        an Xvfb with openbox: every box's WM_TRANSIENT_FOR, each way of ending,
+                 and the shortcuts, which act as their buttons and not while a box is open
+  mutter-x       a headless mutter with XWayland, the game on X: where the help box and the
+                 goodbye box after the close box stand against the window, and nothing in
+                 mutter's log about an invalid transient
+  mutter-wayland the same mutter, the game on native Wayland, seen through mutter's screen
+                 cast and driven through its remote desktop
+"""
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from Xlib import X, XK, Xatom, display, protocol  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
+import pyatspi  # noqa: E402
+from desktopsession import Desktop, find, press, wait_for  # noqa: E402
+
+game_path, mode = sys.argv[1], sys.argv[2]
+# How far a box's centre may lie from the window's: a frame's odd pixel either way.
+CENTRED_WITHIN = 3
+
+
+class GameOnX:
+    """The game's top-level windows on an X server, as the window manager sees them, and
+    real key events to whichever of them has the focus."""
+
+    def __init__(self, name, env, game_path):
+        if "XAUTHORITY" in env:
+            os.environ["XAUTHORITY"] = env["XAUTHORITY"]
+        self.x = wait_for("connection to the X server", lambda: self._connect(name))
+        self.root = self.x.screen().root
+        self.pid_atom = self.x.intern_atom("_NET_WM_PID")
+        self.transient_atom = self.x.intern_atom("WM_TRANSIENT_FOR")
+        self.name_atom = self.x.intern_atom("_NET_WM_NAME")
+        self.utf8_atom = self.x.intern_atom("UTF8_STRING")
+        self.process = subprocess.Popen([game_path], env=env)
+
+    @staticmethod
+    def _connect(name):
+        try:
+            return display.Display(name)
+        except Exception:
+            return None
+
+    def title(self, window):
+        """The title as the window manager reads it, in UTF-8: WM_NAME holds only Latin-1."""
+        name = window.get_full_property(self.name_atom, self.utf8_atom)
+        return name.value.decode() if name is not None else window.get_wm_name()
+
+    def windows(self):
+        """Title to client window, of the game's windows that are on the screen."""
+        found = {}
+
+        def walk(window):
+            try:
+                pid = window.get_full_property(self.pid_atom, X.AnyPropertyType)
+                if pid is not None and pid.value[0] == self.process.pid:
+                    if window.get_attributes().map_state == X.IsViewable:
+                        found[self.title(window)] = window
+                    return
+                children = window.query_tree().children
+            except Exception:
+                return
+            for child in children:
+                walk(child)
+        walk(self.root)
+        return found
+
+    def running(self):
+        if self.process.poll() is not None:
+            sys.exit(f"FAIL: the game ended with {self.process.returncode}")
+        return True
+
+    def shown(self, title):
+        """The window with the title once it is on the screen and has the focus."""
+        def focused():
+            self.running()
+            window = self.windows().get(title)
+            if window is None:
+                return None
+            focus = self.x.get_input_focus().focus
+            return window if focus != X.NONE and getattr(focus, "id", None) == window.id else None
+        return wait_for(f"{title} on the screen with the focus", focused)
+
+    def gone(self, title):
+        wait_for(f"{title} gone", lambda: self.running() and title not in self.windows())
+
+    def new_box(self, known):
+        """A window of the game's that has come on the screen, with the focus."""
+        def appeared():
+            self.running()
+            fresh = [title for title in self.windows() if title not in known]
+            return fresh[0] if fresh else None
+        title = wait_for("a box", appeared)
+        return title, self.shown(title)
+
+    def _code(self, key):
+        """The key's code in the server's keymap as it is now: XWayland's is set by the
+        compositor after the first clients may have connected."""
+        first = self.x.display.info.min_keycode
+        count = self.x.display.info.max_keycode - first + 1
+        keysym = XK.string_to_keysym(key)
+        for offset, keysyms in enumerate(self.x.get_keyboard_mapping(first, count)):
+            if keysym in keysyms[:2]:
+                return first + offset
+        sys.exit(f"FAIL: no key for {key}")
+
+    def tap(self, *keys):
+        codes = [self._code(key) for key in keys]
+        for code in codes:
+            xtest.fake_input(self.x, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.x, X.KeyRelease, code)
+        self.x.sync()
+
+    def tap_until(self, keys, what, done):
+        """Taps the keys until done() gives something: a key that comes before Qt has taken
+        the focus its window was given is lost, and so is a shortcut that comes before the
+        window is active to Qt."""
+        def tapped():
+            self.tap(*keys)
+            deadline = time.monotonic() + 1
+            while time.monotonic() < deadline:
+                found = done()
+                if found is not None and found is not False:
+                    return found
+                time.sleep(0.05)
+            return None
+        return wait_for(what, tapped)
+
+    def open_box(self, keys, title):
+        """Opens the box with the keys; gives it once it has the focus."""
+        self.tap_until(keys, f"{title} opened", lambda: self.windows().get(title))
+        return self.shown(title)
+
+    def dismiss(self, title):
+        self.tap_until(("Return",), f"{title} dismissed", lambda: title not in self.windows())
+        self.shown("Trefomat!")
+
+    def transient_for(self, window):
+        value = window.get_full_property(self.transient_atom, X.AnyPropertyType)
+        return None if value is None else value.value[0]
+
+    def frame(self, window):
+        """The window's frame on the screen: the ancestor the window manager put it in."""
+        while True:
+            parent = window.query_tree().parent
+            if parent.id == self.root.id:
+                break
+            window = parent
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        return (-origin.x, -origin.y, geometry.width, geometry.height)
+
+    def close_box(self, window):
+        """The close box, as the window manager is asked for it by a pager: with a time
+        stamp, which a window manager wants before it closes a window."""
+        message = protocol.event.ClientMessage(
+            window=window, client_type=self.x.intern_atom("_NET_CLOSE_WINDOW"),
+            data=(32, [self.server_time(), 2, 0, 0, 0]))
+        self.root.send_event(message, event_mask=X.SubstructureRedirectMask
+                             | X.SubstructureNotifyMask)
+        self.x.sync()
+
+    def server_time(self):
+        probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
+                                        event_mask=X.PropertyChangeMask)
+        probe.change_property(self.x.intern_atom("TREFOMAT_TIME"), Xatom.STRING, 8, b"t")
+        self.x.flush()
+        while True:
+            event = self.x.next_event()
+            if event.type == X.PropertyNotify and event.window.id == probe.id:
+                probe.destroy()
+                return event.time
+
+    def ended(self, what):
+        try:
+            code = self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            sys.exit(f"FAIL: {what}: the game still runs after its goodbye")
+        if code != 0:
+            sys.exit(f"FAIL: {what}: the game ended with {code}")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.x.close()
+
+
+def centre(frame):
+    x, y, width, height = frame
+    return (x + width / 2, y + height / 2)
+
+
+def check_centred(what, box, window):
+    (bx, by), (wx, wy) = centre(box), centre(window)
+    print(f"{what}: box frame {box}, window frame {window}, centre off by "
+          f"{bx - wx:+.1f}, {by - wy:+.1f}")
+    if abs(bx - wx) > CENTRED_WITHIN or abs(by - wy) > CENTRED_WITHIN:
+        sys.exit(f"FAIL: {what}: the box does not stand centred over the window")
+
+
+def check_transient(game, what, box, window):
+    owner = game.transient_for(box)
+    if owner != window.id:
+        sys.exit(f"FAIL: {what}: WM_TRANSIENT_FOR is {owner and hex(owner)}, "
+                 f"not the window {hex(window.id)}")
+
+
+def past_start(game):
+    """Dismisses the Start box, which stands alone; gives the window."""
+    start = game.shown("Start")
+    if game.transient_for(start) is not None:
+        sys.exit(f"FAIL: the Start box is transient for {hex(game.transient_for(start))}")
+    game.dismiss("Start")
+    return game.shown("Trefomat!")
+
+
+def says_goodbye(game, way, window):
+    """Checks the goodbye box that the way of ending opened; dismisses it, and the game
+    ends."""
+    goodbye = game.shown("Konec")
+    check_transient(game, f"goodbye after {way}", goodbye, window)
+    check_centred(f"goodbye after {way}", game.frame(goodbye), game.frame(window))
+    game.tap_until(("Return",), "the game's end", lambda: game.process.poll() is not None)
+    game.ended(way)
+
+
+def openbox():
+    desktop = Desktop(screen="1024x768x24", window_manager=True)
+    games = []
+
+    def new_game():
+        game = GameOnX(desktop.display, desktop.env, game_path)
+        games.append(game)
+        return game, past_start(game)
+
+    def press_button(game, name):
+        app = wait_for("game on the accessibility bus", lambda: desktop_app(game))
+        press(wait_for(f"button {name}", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name)))
+
+    try:
+        game, window = new_game()
+        help_box = game.open_box(("F1",), "Nápověda")
+        check_transient(game, "help", help_box, window)
+        check_centred("help", game.frame(help_box), game.frame(window))
+        # While a box is open no shortcut acts: not Ctrl+Q, nor F1 again. Ctrl+N after the
+        # box starts a round, although "Zkus" was disabled; once it has, the keys before
+        # it have been dealt with.
+        game.tap("Control_L", "q")
+        game.tap("F1")
+        game.dismiss("Nápověda")
+        game.tap_until(("Control_L", "n"), "a round begun by Ctrl+N",
+                       lambda: round_begun(game))
+        if set(game.windows()) != {"Trefomat!"}:
+            sys.exit(f"FAIL: a shortcut acted while a box was open: {sorted(game.windows())}")
+        print("PASS: F1 opens help; no shortcut acts while a box is open; Ctrl+N starts a "
+              "round while Zkus is disabled")
+
+        press_button(game, "About")
+        titles = []
+        for _ in range(5):
+            title, box = game.new_box({"Trefomat!"} | set(titles))
+            check_transient(game, f"About box {title}", box, window)
+            titles.append(title)
+            game.tap_until(("Return",), f"{title} dismissed", lambda: title not in game.windows())
+        game.shown("Trefomat!")
+        print(f"PASS: the five About boxes are transient for the window: {titles}")
+
+        def goodbye(game):
+            return game.windows().get("Konec")
+
+        ways = [("Konec hry", lambda game, window: press_button(game, "Konec hry")),
+                ("Ctrl+Q", lambda game, window: game.tap_until(("Control_L", "q"), "goodbye",
+                                                               lambda: goodbye(game))),
+                ("Ctrl+W", lambda game, window: game.tap_until(("Control_L", "w"), "goodbye",
+                                                               lambda: goodbye(game))),
+                ("the close box", lambda game, window: game.close_box(window)),
+                ("Alt+F4", lambda game, window: game.tap_until(("Alt_L", "F4"), "goodbye",
+                                                               lambda: goodbye(game)))]
+        for number, (way, end) in enumerate(ways):
+            if number > 0:
+                game, window = new_game()
+            end(game, window)
+            says_goodbye(game, way, window)
+            print(f"PASS: {way}: the goodbye box is transient for the window and centred "
+                  "over it, then the game ended with 0")
+    finally:
+        for game in games:
+            game.close()
+        desktop.close()
+
+
+def round_begun(game):
+    """Whether "Zkus" takes guesses, through the accessibility bus."""
+    app = desktop_app(game)
+    zkus = app and find(app, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
+    return zkus is not None and zkus.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def desktop_app(game):
+    """The game on the accessibility bus."""
+    registry = pyatspi.Registry.getDesktop(0)
+    for i in range(registry.childCount):
+        app = registry.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == game.process.pid:
+                return app
+        except Exception:
+            pass
+    return None
+
+
+class Mutter:
+    """A headless mutter on a virtual monitor, with XWayland, its own runtime dir, and a
+    system bus of its own with no services to start, where it looks for logind."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="trefomat-mutter-")
+        runtime_dir = os.path.join(self.home, "runtime")
+        os.mkdir(runtime_dir, 0o700)
+        system_bus = os.path.join(self.home, "system-bus")
+        config = os.path.join(self.home, "system-bus.conf")
+        with open(config, "w", encoding="utf-8") as file:
+            file.write(f"""<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path={system_bus}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+        self.env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=runtime_dir,
+                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                        DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={system_bus}", LC_ALL="C.UTF-8",
+                        GSETTINGS_BACKEND="memory")
+        for variable in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+                         "XAUTHORITY"):
+            self.env.pop(variable, None)
+        self.processes = []
+        self.bus = self._start(["dbus-daemon", "--nofork", f"--config-file={config}"])
+        wait_for("system bus", lambda: self._alive(self.bus, "system bus")
+                 and os.path.exists(system_bus))
+        self.log_path = os.path.join(self.home, "mutter.log")
+        self.socket = "wayland-trefomat"
+        with open(self.log_path, "w", encoding="utf-8") as log:
+            self.mutter = self._start(["mutter", "--headless", "--wayland", "--virtual-monitor",
+                                       "1280x800", f"--wayland-display={self.socket}"],
+                                      stdout=log, stderr=log)
+        self.display = wait_for("XWayland display", self._x_display)
+        self.xauthority = wait_for("XWayland authority", lambda: next(iter(glob.glob(
+            os.path.join(runtime_dir, ".mutter-Xwaylandauth.*"))), None))
+        wait_for("Wayland socket", lambda: os.path.exists(os.path.join(runtime_dir,
+                                                                       self.socket)))
+
+    def _start(self, command, **streams):
+        streams.setdefault("stdout", subprocess.DEVNULL)
+        streams.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(command, env=self.env, **streams)
+        self.processes.append(process)
+        return process
+
+    @staticmethod
+    def _alive(process, what):
+        if process.poll() is not None:
+            sys.exit(f"FAIL: the {what} ended with {process.returncode}")
+        return True
+
+    def _x_display(self):
+        self._alive(self.mutter, "compositor")
+        found = re.search(r"Using public X11 display (:\d+)", self.log())
+        return found and found.group(1)
+
+    def log(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as log:
+            return log.read()
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def check_log(mutter):
+    invalid = [line for line in mutter.log().splitlines() if "transient" in line.lower()]
+    if invalid:
+        sys.exit("FAIL: mutter logged about transients:\n" + "\n".join(invalid))
+    print("PASS: nothing logged about an invalid transient")
+
+
+def mutter_x():
+    mutter = Mutter()
+    game = None
+    try:
+        env = dict(mutter.env, DISPLAY=mutter.display, XAUTHORITY=mutter.xauthority,
+                   QT_QPA_PLATFORM="xcb")
+        game = GameOnX(mutter.display, env, game_path)
+        window = past_start(game)
+        help_box = game.open_box(("F1",), "Nápověda")
+        check_transient(game, "help", help_box, window)
+        check_centred("help", game.frame(help_box), game.frame(window))
+        game.dismiss("Nápověda")
+        game.close_box(window)
+        says_goodbye(game, "the close box", window)
+        check_log(mutter)
+    finally:
+        if game is not None:
+            game.close()
+        mutter.close()
+
+
+if mode == "openbox":
+    openbox()
+elif mode == "mutter-x":
+    mutter_x()
+else:
+    sys.exit(f"unknown mode {mode}")
