@@ -332,13 +332,14 @@ class Desktop:
         except Exception:
             return False
 
-    def launch(self, game_path, env=None):
-        self.game = subprocess.Popen([game_path], env=dict(self.env, **(env or {})))
-        self.app = wait_for("game on the bus", self._game_app)
+    def launch(self, game_path, env=None, arguments=(), seconds=30, stderr=None):
+        self.game = subprocess.Popen([game_path, *arguments], env=dict(self.env, **(env or {})),
+                                     stderr=stderr)
+        self.app = wait_for("game on the bus", self._game_app, seconds)
         return self.app
 
-    def start(self, game_path, env=None):
-        self.launch(game_path, env)
+    def start(self, game_path, env=None, arguments=(), stderr=None):
+        self.launch(game_path, env, arguments, stderr=stderr)
         wait_for("Start box", lambda: self.box_ok("Start"))
         self.dismiss("Start")
         return wait_for("main window", self._shown_window)

@@ -1,6 +1,8 @@
 #include "display.h"
 
-#include <QGuiApplication>
+#include "oneline.h"
+
+#include <QApplication>
 
 #include <xcb/xcb.h>
 // The header names a field "explicit", a word C++ keeps for itself.
@@ -10,38 +12,47 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-bool xAnswers()
+constexpr char NoDisplay[] = "trefomat: žádný grafický displej: %s\n";
+constexpr char PlatformUnusable[] = "trefomat: platformu Qt „%s“ nelze použít: %s\n";
+constexpr char PlatformFailed[] = "trefomat: platformu Qt „%s“ se nepodařilo spustit%s\n";
+constexpr char AvailablePlatforms[] = " (dostupné platformy: %s)";
+constexpr char QtSaid[] = ": %s";
+constexpr char NoScreen[] = ": nemá žádnou obrazovku";
+constexpr char NoXNamed[] = "DISPLAY neudává žádný X server";
+constexpr char XSilent[] = "X server „%s“ neodpovídá";
+constexpr char NoWaylandNamed[] = "WAYLAND_DISPLAY neudává žádný kompozitor Waylandu";
+constexpr char WaylandSilent[] = "kompozitor Waylandu „%s“ neodpovídá";
+constexpr char NoRuntimeDir[] = "kompozitor Waylandu „%s“ nelze hledat bez XDG_RUNTIME_DIR";
+constexpr char Separator[] = "; ";
+
+QByteArray said(const char *format, const QByteArray &value)
 {
-    const char *name = std::getenv("DISPLAY");
-    if (!name || !*name)
-        return false;
-    xcb_connection_t *connection = xcb_connect(name, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
+    return QString::asprintf(format, inOneLine(value).constData()).toUtf8();
 }
 
-// The socket a Wayland client connects to, as libwayland finds it.
-bool waylandAnswers()
+// Why the X server DISPLAY names cannot be used; nothing where it answers.
+std::optional<QByteArray> whyNoX()
 {
-    if (std::getenv("WAYLAND_SOCKET"))
-        return true;
-    const char *name = std::getenv("WAYLAND_DISPLAY");
-    if (!name || !*name)
-        return false;
-    QByteArray path(name);
-    if (!path.startsWith('/')) {
-        const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (!runtime)
-            return false;
-        path = QByteArray(runtime) + '/' + path;
-    }
+    const QByteArray name = qgetenv("DISPLAY");
+    if (name.isEmpty())
+        return QByteArray(NoXNamed);
+    xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (answers)
+        return std::nullopt;
+    return said(XSilent, name);
+}
+
+bool socketAnswers(const QByteArray &path)
+{
     sockaddr_un address {};
     if (std::size_t(path.size()) >= sizeof address.sun_path)
         return false;
@@ -55,46 +66,119 @@ bool waylandAnswers()
     return answers;
 }
 
-const char *platformFor(const QByteArray &chosen)
+// Why no Wayland compositor can be reached where libwayland looks for one; nothing where one
+// answers. Asked for, Wayland is looked for as libwayland does without WAYLAND_DISPLAY too.
+std::optional<QByteArray> whyNoWayland(bool asked)
 {
-    const bool x = (chosen.isEmpty() || chosen == "xcb") && xAnswers();
-    if (x)
-        return "xcb";
-    if ((chosen.isEmpty() || chosen.startsWith("wayland")) && waylandAnswers())
-        return chosen.isEmpty() ? "wayland" : chosen.constData();
-    return nullptr;
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return std::nullopt;
+    QByteArray name = qgetenv("WAYLAND_DISPLAY");
+    if (name.isEmpty()) {
+        if (!asked)
+            return QByteArray(NoWaylandNamed);
+        name = "wayland-0";
+    }
+    QByteArray path = name;
+    if (!path.startsWith('/')) {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            return said(NoRuntimeDir, name);
+        path = runtime + '/' + name;
+    }
+    if (socketAnswers(path))
+        return std::nullopt;
+    return said(WaylandSilent, name);
 }
 
-} // namespace
-
-bool chooseDisplay()
+bool use(const QByteArray &platform)
 {
-    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    // Any other platform is the user's to make work; Qt says what is wrong with it.
-    if (!chosen.isEmpty() && chosen != "xcb" && !chosen.startsWith("wayland"))
-        return true;
-    const char *platform = platformFor(chosen);
-    if (!platform) {
-        std::fprintf(stderr,
-                     "trefomat: no graphical display found: no X server answers on DISPLAY "
-                     "(\"%s\") and no Wayland compositor on WAYLAND_DISPLAY (\"%s\")\n",
-                     qgetenv("DISPLAY").constData(), qgetenv("WAYLAND_DISPLAY").constData());
-        return false;
-    }
     qputenv("QT_QPA_PLATFORM", platform);
     // The window is small enough to send as it is: shared memory would only add a
     // completion event, and a wake-up, for every repaint.
-    if (qstrcmp(platform, "xcb") == 0 && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    if (platform == "xcb" && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     return true;
 }
 
+bool chooseForTheUser()
+{
+    const std::optional<QByteArray> noX = whyNoX();
+    if (!noX)
+        return use("xcb");
+    const std::optional<QByteArray> noWayland = whyNoWayland(false);
+    if (!noWayland)
+        return use("wayland");
+    std::fprintf(stderr, NoDisplay, (*noX + Separator + *noWayland).constData());
+    return false;
+}
+
+// The first usable of the platforms asked for, written as Qt reads them: "wayland;xcb",
+// each name with its options after a colon. Platforms other than X and Wayland are Qt's to
+// start.
+bool chooseAmong(const QByteArray &asked)
+{
+    QByteArrayList reasons;
+    for (const QByteArray &entry : asked.split(';')) {
+        const QByteArray name = entry.split(':').constFirst().toLower();
+        if (name.isEmpty())
+            continue;
+        std::optional<QByteArray> why;
+        if (name == "xcb")
+            why = whyNoX();
+        else if (name.startsWith("wayland"))
+            why = whyNoWayland(true);
+        if (!why)
+            return use(entry);
+        reasons << *why;
+    }
+    if (reasons.isEmpty())
+        return use(asked);
+    std::fprintf(stderr, PlatformUnusable, inOneLine(asked).constData(),
+                 reasons.join(Separator).constData());
+    return false;
+}
+
+[[noreturn]] void endAsPlatformFailed(const QByteArray &why)
+{
+    std::fprintf(stderr, PlatformFailed, inOneLine(qgetenv("QT_QPA_PLATFORM")).constData(),
+                 why.constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Where the platform cannot start, Qt ends with a page of advice and an abort; the game ends
+// with its line and status 1. What Qt says of its platform plugins while it looks for one
+// that starts, the line says better.
+void answerPlatformFailure(QtMsgType type, const QMessageLogContext &context,
+                           const QString &message)
+{
+    if (type != QtFatalMsg) {
+        if (qstrcmp(context.category, "qt.qpa.plugin") != 0)
+            std::fprintf(stderr, "%s\n",
+                         qFormatLogMessage(type, context, message).toUtf8().constData());
+        return;
+    }
+    const QString listed = QStringLiteral("Available platform plugins are: ");
+    const qsizetype list = message.indexOf(listed);
+    QByteArray why;
+    if (list >= 0) {
+        QString names = message.mid(list + listed.size()).trimmed();
+        if (names.endsWith(u'.'))
+            names.chop(1);
+        why = said(AvailablePlatforms, names.toUtf8());
+    } else {
+        why = said(QtSaid, message.trimmed().toUtf8());
+    }
+    endAsPlatformFailed(why);
+}
+
 // A key held down is one press: with detectable auto-repeat the X server sends no release
-// until the key is let go, where Qt would take some of the repeats for new presses.
+// until the key is let go, where Qt would take some of the repeats for new presses. Only on
+// Qt's X platform: others, offscreen among them, may hold an X connection of another kind.
 void setUpX(QGuiApplication &application)
 {
     const auto *x11 = application.nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection())
         return;
     xcb_connection_t *connection = x11->connection();
     const unsigned int flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
@@ -102,4 +186,25 @@ void setUpX(QGuiApplication &application)
         = xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0);
     xcb_discard_reply(connection, cookie.sequence);
     xcb_flush(connection);
+}
+
+} // namespace
+
+bool chooseDisplay()
+{
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    return asked.isEmpty() ? chooseForTheUser() : chooseAmong(asked);
+}
+
+std::unique_ptr<QApplication> startApplication(int &argc, char *argv[])
+{
+    qInstallMessageHandler(answerPlatformFailure);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(nullptr);
+    // Some start without any screen, the frame buffer's where it finds none, and Qt would
+    // abort at the first window.
+    if (QGuiApplication::screens().isEmpty())
+        endAsPlatformFailed(NoScreen);
+    setUpX(*application);
+    return application;
 }

@@ -3,6 +3,7 @@
 #include "app/eventtable.h"
 #include "app/fontconfiguration.h"
 #include "app/qttexts.h"
+#include "app/scalefactor.h"
 #include "face/trefomaticon.h"
 #include "runtime/qtruntime.h"
 #include "window/form1.h"
@@ -16,9 +17,10 @@ int main(int argc, char *argv[])
         return *status;
     if (!chooseDisplay())
         return 1;
+    boundScaleFactor();
     loadFontConfiguration();
 
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = startApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trefomat"));
     QApplication::setApplicationVersion(QStringLiteral(TREFOMAT_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TREFOMAT_APP_ID));
@@ -27,7 +29,6 @@ int main(int argc, char *argv[])
     QTranslator qtTexts;
     if (loadCzechQtTexts(qtTexts))
         QApplication::installTranslator(&qtTexts);
-    setUpX(app);
 
     QtRuntime runtime;
     Form1 form;
