@@ -237,7 +237,7 @@ AccessibilityBusGuard::AccessibilityBusGuard(QObject *parent)
 {
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive())
-        accessibilityActiveChanged(true);
+        QMetaObject::invokeMethod(this, &AccessibilityBusGuard::stepIn, Qt::QueuedConnection);
 }
 
 AccessibilityBusGuard::~AccessibilityBusGuard()

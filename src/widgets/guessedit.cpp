@@ -22,6 +22,8 @@ constexpr qsizetype LongText = 10000;
 constexpr qsizetype ShownAround = 512;
 // QLineEdit's own margins around its text.
 constexpr int HorizontalMargin = 2;
+// QLineEdit's rectangle around the cursor reaches this far to its left.
+constexpr int CursorRectLead = 5;
 
 // Rewrites every line break into one blank, as the text comes in.
 class OneLine : public QValidator
@@ -88,6 +90,39 @@ void GuessEdit::paintEvent(QPaintEvent *event)
         paintLongText();
 }
 
+QRect GuessEdit::cursorArea() const
+{
+    if (text().size() <= LongText)
+        return cursorRect().adjusted(CursorRectLead, 0, 0, 0);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = longTextContents(panel);
+    const QString all = text();
+    const int cursor = cursorPosition();
+    const qsizetype from = atCharacter(all, std::max<qsizetype>(0, cursor - ShownAround));
+    QTextLayout layout(all.mid(from, cursor - from), font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal cursorX = line.isValid() ? line.naturalTextWidth() : 0;
+    const QFontMetrics metrics = fontMetrics();
+    return { contents.left() + qRound(std::min<qreal>(cursorX, contents.width() - 1)),
+             longTextTop(contents), 0, metrics.height() };
+}
+
+QRect GuessEdit::longTextContents(const QStyleOptionFrame &panel) const
+{
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .marginsRemoved(textMargins())
+        .adjusted(HorizontalMargin, 0, -HorizontalMargin, 0);
+}
+
+int GuessEdit::longTextTop(const QRect &contents) const
+{
+    return contents.top() + (contents.height() - fontMetrics().height() + 1) / 2;
+}
+
 // The frame as QLineEdit draws it, and of the text the stretch around the cursor that the
 // field can show.
 void GuessEdit::paintLongText()
@@ -96,10 +131,7 @@ void GuessEdit::paintLongText()
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect contents = style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-                               .marginsRemoved(textMargins())
-                               .adjusted(HorizontalMargin, 0, -HorizontalMargin, 0);
+    const QRect contents = longTextContents(panel);
     painter.setClipRect(contents);
 
     const QString all = text();
@@ -114,8 +146,7 @@ void GuessEdit::paintLongText()
     QTextLine line = layout.createLine();
     layout.endLayout();
 
-    const QFontMetrics metrics = fontMetrics();
-    const int top = contents.top() + (contents.height() - metrics.height() + 1) / 2;
+    const int top = longTextTop(contents);
     const qreal cursorX = line.cursorToX(cursor - int(from));
     // The cursor stays in sight, at the right edge once the text before it fills the field.
     const qreal scroll = std::max<qreal>(0, cursorX - contents.width() + 1);

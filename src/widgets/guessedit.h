@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+class QStyleOptionFrame;
+
 // The entry field for the guess: one line of any length. A line break that is typed or
 // pasted becomes a blank, and a text too long to see whole is drawn only as far as the
 // field can show it, so that even megabytes in the field leave the game idle.
@@ -12,8 +14,9 @@ class GuessEdit : public QLineEdit
 public:
     explicit GuessEdit(const QString &text, QWidget *parent);
 
-    // QLineEdit's rectangle around the cursor, for assistive technology.
-    QRect cursorArea() const { return cursorRect(); }
+    // Where the cursor stands, for assistive technology: its left edge at the cursor, as
+    // tall as the line of text. For a long text, where this field draws it.
+    QRect cursorArea() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -21,6 +24,8 @@ protected:
 
 private:
     void paintLongText();
+    QRect longTextContents(const QStyleOptionFrame &panel) const;
+    int longTextTop(const QRect &contents) const;
 
     bool m_leftToRight = false;
 };

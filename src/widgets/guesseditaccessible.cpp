@@ -9,15 +9,12 @@
 
 namespace {
 
-// Where the cursor stands between characters, in the field's own coordinates: QLineEdit's
-// cursor rectangle reaches five pixels to its left.
-constexpr int CursorRectLead = 5;
 // How far from the cursor the characters are laid out to find their places: more than the
 // field shows in any font. Those further away are out of sight and have no place.
 constexpr qsizetype MeasuredAround = 512;
 
 // The stretch of the text around the cursor, laid out once, and where it stands in the
-// field: QLineEdit places the text wherever it has scrolled it, the cursor in sight.
+// field: the field places the text wherever it has scrolled it, the cursor in sight.
 class ShownStretch
 {
 public:
@@ -38,7 +35,7 @@ public:
         const QRect cursorRect = edit->cursorArea();
         m_top = cursorRect.top();
         m_height = cursorRect.height();
-        m_shift = cursorRect.left() + CursorRectLead - x(cursor);
+        m_shift = cursorRect.left() - x(cursor);
     }
 
     // The characters from start up to end that are laid out, in the field's coordinates;

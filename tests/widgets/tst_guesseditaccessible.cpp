@@ -206,7 +206,7 @@ void TestGuessEditAccessible::placesARangeAsItsCharacters()
 }
 
 // A million characters: only those near the cursor have a place, so the whole range spans
-// no more than a thousand of them.
+// no more than a thousand of them; the last, before the cursor, stands on the field.
 void TestGuessEditAccessible::placesOnlyWhatTheFieldCanShow()
 {
     Entry entry;
@@ -217,7 +217,8 @@ void TestGuessEditAccessible::placesOnlyWhatTheFieldCanShow()
     QVERIFY(!range.isEmpty());
     QVERIFY(range.width() <= 1100 * eight);
     QVERIFY(entry.text()->characterRect(0).isEmpty());
-    QVERIFY(!entry.text()->characterRect(999999).isEmpty());
+    const QRect field(entry.edit.mapToGlobal(QPoint(0, 0)), entry.edit.size());
+    QVERIFY(field.contains(entry.text()->characterRect(999999)));
 }
 
 // Twenty million characters at most, each up to three bytes on the bus.
