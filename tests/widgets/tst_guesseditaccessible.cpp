@@ -182,7 +182,7 @@ void TestGuessEditAccessible::placesOnlyTheCharactersItHas()
     QCOMPARE(!entry.text()->characterRect(offset).isEmpty(), placed);
     entry.text()->setCursorPosition(offset);
     QCOMPARE(entry.text()->cursorPosition(), std::clamp(offset, 0, 5));
-    entry.text()->scrollToSubstring(offset, INT_MAX - offset);
+    entry.text()->scrollToSubstring(offset, offset < 0 ? INT_MAX : INT_MIN);
     QVERIFY(entry.text()->cursorPosition() >= 0 && entry.text()->cursorPosition() <= 5);
 }
 
