@@ -10,7 +10,9 @@ Usage: boxes_over_the_window.py GAME MODE
                  goodbye box after the close box stand against the window, and nothing in
                  mutter's log about an invalid transient
   mutter-wayland the same mutter, the game on native Wayland, seen through mutter's screen
-                 cast and driven through its remote desktop
+                 cast and driven through the accessibility bus and mutter's remote desktop:
+                 the help box and the goodbye box after the compositor's close come up and
+                 stand whole on the screen, where they stand against the window is said
 """
 import glob
 import os
@@ -24,8 +26,12 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from Xlib import X, XK, Xatom, display, protocol  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
+import gi  # noqa: E402
+
+gi.require_version("Gio", "2.0")
 import pyatspi  # noqa: E402
-from desktopsession import Desktop, find, press, wait_for  # noqa: E402
+from gi.repository import Gio, GLib  # noqa: E402
+from desktopsession import Desktop, descendants, find, named, press, wait_for  # noqa: E402
 
 game_path, mode = sys.argv[1], sys.argv[2]
 # How far a box's centre may lie from the window's: a frame's odd pixel either way.
@@ -205,11 +211,11 @@ def centre(frame):
     return (x + width / 2, y + height / 2)
 
 
-def check_centred(what, box, window):
+def check_centred(what, box, window, required=True):
     (bx, by), (wx, wy) = centre(box), centre(window)
     print(f"{what}: box frame {box}, window frame {window}, centre off by "
           f"{bx - wx:+.1f}, {by - wy:+.1f}")
-    if abs(bx - wx) > CENTRED_WITHIN or abs(by - wy) > CENTRED_WITHIN:
+    if required and (abs(bx - wx) > CENTRED_WITHIN or abs(by - wy) > CENTRED_WITHIN):
         sys.exit(f"FAIL: {what}: the box does not stand centred over the window")
 
 
@@ -372,6 +378,16 @@ class Mutter:
         wait_for("Wayland socket", lambda: os.path.exists(os.path.join(runtime_dir,
                                                                        self.socket)))
 
+    def for_wayland(self):
+        """PipeWire with its session manager, which mutter's screen cast streams into, and
+        an accessibility bus to drive the game through."""
+        self._start(["pipewire"])
+        wait_for("PipeWire", lambda: os.path.exists(os.path.join(self.env["XDG_RUNTIME_DIR"],
+                                                                 "pipewire-0")))
+        self._start(["wireplumber"])
+        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        wait_for("accessibility registry", registry_answers)
+
     def _start(self, command, **streams):
         streams.setdefault("stdout", subprocess.DEVNULL)
         streams.setdefault("stderr", subprocess.DEVNULL)
@@ -406,6 +422,141 @@ class Mutter:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
+def registry_answers():
+    try:
+        pyatspi.Registry.getDesktop(0).childCount
+        return True
+    except Exception:
+        return False
+
+
+def call(bus, name, path, interface, method, arguments=None):
+    reply = bus.call_sync(name, path, interface, method, arguments, None,
+                          Gio.DBusCallFlags.NONE, 10000, None)
+    return reply.unpack() if reply is not None else ()
+
+
+class ScreenCast:
+    """The monitor as mutter's screen cast streams it; a picture is one frame of it."""
+
+    WIDTH, HEIGHT = 1280, 800
+
+    def __init__(self, mutter):
+        self.mutter = mutter
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        name = "org.gnome.Mutter.ScreenCast"
+        (session,) = call(self.bus, name, "/org/gnome/Mutter/ScreenCast", name, "CreateSession",
+                          GLib.Variant("(a{sv})", ({},)))
+        (stream,) = call(self.bus, name, session, name + ".Session", "RecordMonitor",
+                         GLib.Variant("(sa{sv})", ("", {})))
+        nodes = []
+        self.bus.signal_subscribe(name, name + ".Stream", "PipeWireStreamAdded", stream, None,
+                                  Gio.DBusSignalFlags.NONE,
+                                  lambda *signal: nodes.append(signal[5].unpack()[0]))
+        call(self.bus, name, session, name + ".Session", "Start")
+        context = GLib.MainContext.default()
+
+        def streamed():
+            context.iteration(False)
+            return nodes[0] if nodes else None
+        self.node = wait_for("screen cast stream", streamed)
+        self.path = os.path.join(mutter.home, "frame.rgb")
+
+    def picture(self):
+        if os.path.exists(self.path):
+            os.remove(self.path)
+        subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.node}",
+                        "num-buffers=1", "!", "videoconvert", "!", "video/x-raw,format=RGB", "!",
+                        "filesink", f"location={self.path}"], env=self.mutter.env, timeout=60,
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(self.path, "rb") as frame:
+            return Screen(frame.read(), self.WIDTH, self.HEIGHT)
+
+
+class Screen:
+    """One frame of the monitor, three bytes a pixel."""
+
+    def __init__(self, data, width, height):
+        self.data, self.width, self.height = data, width, height
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return self.data[i], self.data[i + 1], self.data[i + 2]
+
+    def window_frame(self):
+        """The frame round the green of the game's window: outwards from the green, the
+        first pixel of mutter's dark blue backdrop on each side."""
+        green = [(x, y) for y in range(0, self.height, 2) for x in range(0, self.width, 2)
+                 if self.at(x, y) == (0, 192, 0)]
+        if not green:
+            return None
+        xs, ys = [x for x, _ in green], [y for _, y in green]
+        middle_x, middle_y = (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+
+        def edge(x, y, dx, dy):
+            while 0 <= x + dx < self.width and 0 <= y + dy < self.height \
+                    and not self.backdrop(x + dx, y + dy):
+                x, y = x + dx, y + dy
+            return x, y
+        left, top = edge(min(xs), middle_y, -1, 0)[0], edge(middle_x, min(ys), 0, -1)[1]
+        right, bottom = edge(max(xs), middle_y, 1, 0)[0], edge(middle_x, max(ys), 0, 1)[1]
+        return left, top, right - left + 1, bottom - top + 1
+
+    def backdrop(self, x, y):
+        red, green, blue = self.at(x, y)
+        return blue > red + 25 and max(red, green, blue) < 160
+
+    def changed_rectangle(self, before):
+        """The rectangle of what has come over the screen since before: the rows and then
+        the columns within them where most pixels changed, which leaves out the few a
+        window's title or clock changes beside it."""
+        def changed(x, y):
+            return max(abs(a - b) for a, b in zip(self.at(x, y), before.at(x, y))) > 24
+        rows = [sum(changed(x, y) for x in range(0, self.width, 2))
+                for y in range(self.height)]
+        most = max(rows)
+        if most == 0:
+            return None
+        box_rows = [y for y, count in enumerate(rows) if count >= most / 2]
+        top, bottom = box_rows[0], box_rows[-1]
+        columns = [sum(changed(x, y) for y in range(top, bottom + 1, 2))
+                   for x in range(self.width)]
+        most = max(columns)
+        box_columns = [x for x, count in enumerate(columns) if count >= most / 2]
+        left, right = box_columns[0], box_columns[-1]
+        return left, top, right - left + 1, bottom - top + 1
+
+
+class RemoteKeyboard:
+    """Keys pressed through mutter's remote desktop, as the compositor's own input."""
+
+    NAME = "org.gnome.Mutter.RemoteDesktop"
+
+    def __init__(self):
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        (self.session,) = call(self.bus, self.NAME, "/org/gnome/Mutter/RemoteDesktop", self.NAME,
+                               "CreateSession")
+        call(self.bus, self.NAME, self.session, self.NAME + ".Session", "Start")
+
+    def tap(self, *keysyms):
+        for keysym, pressed in [(k, True) for k in keysyms] + [(k, False) for k in
+                                                                reversed(keysyms)]:
+            call(self.bus, self.NAME, self.session, self.NAME + ".Session",
+                 "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
+
+
+def settled(what, find):
+    """What find gives from two pictures in a row alike, once the compositor has drawn."""
+    last = [None]
+
+    def twice():
+        found = find()
+        same = found is not None and found == last[0]
+        last[0] = found
+        return found if same else None
+    return wait_for(what, twice, seconds=60)
+
+
 def check_log(mutter):
     invalid = [line for line in mutter.log().splitlines() if "transient" in line.lower()]
     if invalid:
@@ -434,9 +585,86 @@ def mutter_x():
         mutter.close()
 
 
+def mutter_wayland():
+    mutter = Mutter()
+    game = None
+    try:
+        mutter.for_wayland()
+        cast = ScreenCast(mutter)
+        keyboard = RemoteKeyboard()
+        env = dict(mutter.env, WAYLAND_DISPLAY=mutter.socket, QT_QPA_PLATFORM="wayland",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        game = subprocess.Popen([game_path], env=env)
+        app = wait_for("game on the accessibility bus", lambda: desktop_app_of(game.pid))
+
+        def box_ok(title):
+            box = next((n for n in descendants(app) if named(n, title)
+                        and not named(n, title, pyatspi.ROLE_PUSH_BUTTON)), None)
+            return box and find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
+
+        def window_showing():
+            window = find(app, pyatspi.ROLE_FRAME, "Trefomat!")
+            return window if window is not None and window.getState().contains(
+                pyatspi.STATE_ACTIVE) else None
+
+        def over_the_window(what, window_alone):
+            """Where the box stands that has come over the window since the picture of it
+            alone."""
+            frame = window_alone.window_frame()
+            box = settled(f"{what} drawn", lambda: cast.picture().changed_rectangle(window_alone))
+            # Measured, not required: mutter 43 centres a box over its window only where it
+            # knows the box for a dialog, by X's window type or by GTK's own shell protocol,
+            # which Qt does not speak; a Wayland toplevel with a parent it places as any
+            # new window, where one first fits.
+            check_centred(what, box, frame, required=False)
+            x, y, width, height = box
+            if x < 0 or y < 0 or x + width > cast.WIDTH or y + height > cast.HEIGHT:
+                sys.exit(f"FAIL: {what}: the box does not stand whole on the screen")
+
+        press(wait_for("Start box", lambda: box_ok("Start")))
+        window = wait_for("active main window", window_showing)
+        alone = settled("the window drawn alone", lambda: cast.picture().window_frame())
+        window_alone = cast.picture()
+        press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nápověda"))
+        wait_for("help box", lambda: box_ok("Nápověda"))
+        over_the_window("help", window_alone)
+        press(box_ok("Nápověda"))
+        wait_for("window active again", window_showing)
+        settled("the window alone again", lambda: cast.picture().window_frame() == alone or None)
+        window_alone = cast.picture()
+        # The compositor's own close for the window: Alt+F4, as its close box asks.
+        keyboard.tap(0xffe9, 0xffc1)
+        wait_for("goodbye box", lambda: box_ok("Konec"))
+        over_the_window("goodbye after the compositor's close", window_alone)
+        press(box_ok("Konec"))
+        code = game.wait(timeout=30)
+        if code != 0:
+            sys.exit(f"FAIL: the game ended with {code}")
+        check_log(mutter)
+    finally:
+        if game is not None and game.poll() is None:
+            game.kill()
+            game.wait()
+        mutter.close()
+
+
+def desktop_app_of(pid):
+    registry = pyatspi.Registry.getDesktop(0)
+    for i in range(registry.childCount):
+        app = registry.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            pass
+    return None
+
+
 if mode == "openbox":
     openbox()
 elif mode == "mutter-x":
     mutter_x()
+elif mode == "mutter-wayland":
+    mutter_wayland()
 else:
     sys.exit(f"unknown mode {mode}")
