@@ -10,6 +10,8 @@ private slots:
     void measuresItsTextAsQLabelDoes_data();
     void measuresItsTextAsQLabelDoes();
     void drawsTheBeginningOfAHugeText();
+    void measuresLongTextsOfWholeCharacters_data();
+    void measuresLongTextsOfWholeCharacters();
 };
 
 namespace {
@@ -85,6 +87,41 @@ void TestAutoSizeLabel::drawsTheBeginningOfAHugeText()
     plain.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     plain.setGeometry(Box.x(), Box.y(), window.width() - Box.x(), label.height());
     QCOMPARE(label.grab(plain.rect()).toImage(), plain.grab().toImage());
+}
+
+void TestAutoSizeLabel::measuresLongTextsOfWholeCharacters_data()
+{
+    QTest::addColumn<QString>("between");
+
+    // Measured whole, a text this long is cut by Qt itself every 4096 characters; here
+    // that falls between pairs. The digits put a pair across the label's own cut too.
+    QTest::newRow("no digit") << QString();
+    QTest::newRow("one digit") << QStringLiteral("7");
+    QTest::newRow("two digits") << QStringLiteral("77");
+    QTest::newRow("three digits") << QStringLiteral("777");
+}
+
+// As wide as its characters one after another: half a character on either side of a cut
+// would be measured as two missing characters.
+void TestAutoSizeLabel::measuresLongTextsOfWholeCharacters()
+{
+    QFETCH(QString, between);
+
+    const QString face = QStringLiteral("😀");
+    const QString text = face.repeated(32768 - 256) + between + face.repeated(10000);
+    QWidget window;
+    AutoSizeLabel label(QString(), Box, &window);
+    // Whole pixels for every character, so that their sum is exact.
+    QFont dejaVu(QStringLiteral("DejaVu Sans"));
+    dejaVu.setPixelSize(13);
+    dejaVu.setHintingPreference(QFont::PreferFullHinting);
+    label.setFont(dejaVu);
+    window.show();
+    label.setText(text);
+    const QFontMetrics metrics(dejaVu);
+    const int characters = (32768 - 256 + 10000) * metrics.horizontalAdvance(face)
+        + int(between.size()) * metrics.horizontalAdvance(u'7');
+    QCOMPARE(label.width(), characters);
 }
 
 QTEST_MAIN(TestAutoSizeLabel)
