@@ -13,10 +13,16 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <functional>
+
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <limits>
+#include <string>
 #include <vector>
+
+#include <malloc.h>
 
 // A long guess in the real program: the real runtime, reading numbers in the user's locale,
 // on the real platform. Each run pastes the guess into the entry, presses "Zkus" and has
@@ -42,6 +48,34 @@ int runsFor(int length)
     return length >= 1000000 ? 5 : 15;
 }
 
+// Beyond this the baseline takes minutes a run.
+constexpr int LongestForBaseline = 10000000;
+
+// A figure of /proc/self/status, in KiB.
+long statusKib(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    }
+    return 0;
+}
+
+// The most memory that the work held at once beyond what the program held before it, in
+// bytes a character: the peak of resident memory against resident memory just before,
+// with what earlier work had freed given back first.
+double peakBytesPerCharacter(int length, const std::function<void()> &work)
+{
+    malloc_trim(0);
+    const long idle = statusKib("VmRSS");
+    // Resets the peak, VmHWM, to the memory resident now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    work();
+    return double(statusKib("VmHWM") - idle) * 1024 / length;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -64,19 +98,30 @@ int main(int argc, char *argv[])
     plainWindow.show();
     QCoreApplication::processEvents();
 
-    std::printf("%-30s %12s %12s %8s %14s\n", "figure", "game", "baseline", "ratio",
-                "game ns/char");
-    for (const int length : { 10, 1000, 100000, 1000000, 10000000 }) {
+    std::printf("%-30s %12s %12s %8s %14s %14s\n", "figure", "game", "baseline", "ratio",
+                "game ns/char", "game B/char");
+    for (const int length : { 10, 1000, 100000, 1000000, 10000000, 60000000 }) {
         // Alternate two texts, so that no run finds the answer of the one before in place.
         const QString guesses[] = { QString(length, u'7'), QString(length, u'8') };
-        const double game = medianMilliseconds(runsFor(length), [&](int i) {
+        const auto guess = [&](int i) {
             Command1_Click(form, runtime);
             form.Text1->selectAll();
             QGuiApplication::clipboard()->setText(guesses[i % 2]);
             form.Text1->paste();
             form.Command5->click();
             form.repaint();
-        });
+        };
+        const double game = medianMilliseconds(runsFor(length), guess);
+        // Measured from a new round with nothing long in the window.
+        Command1_Click(form, runtime);
+        QGuiApplication::clipboard()->clear();
+        QCoreApplication::processEvents();
+        const double bytes = peakBytesPerCharacter(length, [&] { guess(0); });
+        if (length > LongestForBaseline) {
+            std::printf("guess of %-8d chars, ms %12.3f %12s %8s %14.1f %14.1f\n", length, game,
+                        "-", "-", game * 1e6 / length, bytes);
+            continue;
+        }
         const double baseline = medianMilliseconds(runsFor(length), [&](int i) {
             plainEdit->selectAll();
             QGuiApplication::clipboard()->setText(guesses[i % 2]);
@@ -88,8 +133,9 @@ int main(int argc, char *argv[])
             plainLabel->resize(plainLabel->sizeHint());
             plainWindow.repaint();
         });
-        std::printf("guess of %-8d chars, ms %12.3f %12.3f %8.2f %14.1f\n", length, game, baseline,
-                    game / baseline, game * 1e6 / length);
+        std::printf("guess of %-8d chars, ms %12.3f %12.3f %8.2f %14.1f %14.1f\n", length, game,
+                    baseline, game / baseline, game * 1e6 / length, bytes);
+        std::fflush(stdout);
     }
     return 0;
 }

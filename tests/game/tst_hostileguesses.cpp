@@ -7,6 +7,8 @@
 #include "widgets/hiddenlabel.h"
 #include "window/form1.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -19,6 +21,8 @@ class TestHostileGuesses : public QObject
 private slots:
     void answersWhateverIsPasted_data();
     void answersWhateverIsPasted();
+    void answersALongPasteExactly_data();
+    void answersALongPasteExactly();
     void survivesALongRandomGame();
 };
 
@@ -64,6 +68,38 @@ void TestHostileGuesses::answersWhateverIsPasted()
     form.Text1->setText(QStringLiteral("45"));
     Command5_Click(form, runtime);
     QCOMPARE(form.Hlaska1->text(), QStringLiteral("Vítězství je Vaše na 2. pokus"));
+}
+
+void TestHostileGuesses::answersALongPasteExactly_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("answer");
+
+    const QString nines(2000000, u'9');
+    QTest::newRow("two million nines")
+        << nines << QStringLiteral("Číslo ") + nines + QStringLiteral(" je mimo rozsah !");
+    const QString letters = QString(1000000, u'x') + QStringLiteral("😀ř") + QString(1000000, u'y');
+    QTest::newRow("two million letters") << letters << letters + QStringLiteral(" není číslo !");
+    QTest::newRow("a long guess over two lines")
+        << nines + QStringLiteral("\r\n1") << nines + QStringLiteral(" 1 není číslo !");
+}
+
+// Pasted with Ctrl+V into the entry, a guess of millions of characters is answered with
+// every one of them, as it stands in the entry.
+void TestHostileGuesses::answersALongPasteExactly()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, answer);
+
+    Form1 form;
+    FakeRuntime runtime;
+    runtime.randoms = { 0.455 };
+    Command1_Click(form, runtime);
+    form.Text1->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(form.Text1, Qt::Key_V, Qt::ControlModifier);
+    Command5_Click(form, runtime);
+    QCOMPARE(form.Hlaska1->text(), answer);
 }
 
 // Rounds and guesses at random, checking after every step what must always hold.
