@@ -155,6 +155,13 @@ QRectF rangeRect(QAccessibleInterface *accessible, int start, int end)
     return united;
 }
 
+QRectF characterPlace(QAccessibleInterface *accessible, int offset)
+{
+    if (const auto *entry = dynamic_cast<const GuessEditAccessible *>(accessible))
+        return entry->characterPlace(offset);
+    return accessible->textInterface()->characterRect(offset);
+}
+
 std::optional<QVariantList> component(const QString &member, const QVariantList &arguments,
                                       QAccessibleInterface *accessible,
                                       const QDBusConnection &connection)
@@ -189,10 +196,8 @@ std::optional<QVariantList> text(const QString &member, const QVariantList &argu
     if (!text)
         return std::nullopt;
     if (member == u"GetCharacterExtents" && arguments.size() == 2) {
-        const int offset = arguments.at(0).toInt();
-        const int next = offset < text->characterCount() ? offset + 1 : offset;
         const Places places(accessible, arguments.at(1).toUInt());
-        return rectangle(places.onDevice(rangeRect(accessible, offset, next)));
+        return rectangle(places.onDevice(characterPlace(accessible, arguments.at(0).toInt())));
     }
     if (member == u"GetRangeExtents" && arguments.size() == 3) {
         const int start = arguments.at(0).toInt();

@@ -49,6 +49,14 @@ public:
         return { m_shift + x(start), qreal(m_top), x(end) - x(start), qreal(m_height) };
     }
 
+    // Where a character after the last would stand, one pixel wide.
+    QRectF caret(qsizetype offset) const
+    {
+        if (offset < m_from || offset > m_to)
+            return {};
+        return { m_shift + x(offset), qreal(m_top), 1, qreal(m_height) };
+    }
+
     // The character under a place in the field, or -1.
     qsizetype offsetAt(const QPointF &place) const
     {
@@ -184,7 +192,19 @@ int GuessEditAccessible::characterCount() const
 
 QRect GuessEditAccessible::characterRect(int offset) const
 {
-    return rangeRect(offset, offset < characterCount() ? offset + 1 : offset).toAlignedRect();
+    return characterPlace(offset).toAlignedRect();
+}
+
+QRectF GuessEditAccessible::characterPlace(int offset) const
+{
+    if (offset < 0 || offset > characterCount())
+        return {};
+    if (offset < characterCount())
+        return rangeRect(offset, offset + 1);
+    const QRectF local = ShownStretch(edit()).caret(offset);
+    if (local.isEmpty())
+        return {};
+    return local.translated(edit()->mapToGlobal(QPointF(0, 0)));
 }
 
 QRectF GuessEditAccessible::rangeRect(int startOffset, int endOffset) const

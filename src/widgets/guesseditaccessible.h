@@ -45,6 +45,9 @@ public:
     void insertText(int offset, const QString &text) override;
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
+    // The character at an offset, to the fraction of a pixel; at the end of the text, one
+    // pixel wide where the next would stand: where the cursor is, for a magnifier to follow.
+    QRectF characterPlace(int offset) const;
     // The characters from start up to end, in one layout and to the fraction of a pixel:
     // what Qt's bridge would put together from characterRect() once for every offset of
     // the range. Empty where none of them has a place.

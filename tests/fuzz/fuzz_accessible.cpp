@@ -86,7 +86,7 @@ void callText(QAccessibleTextInterface *text, Input &input)
         text->setCursorPosition(start);
         break;
     case 4:
-        if (start < 0 || start >= count)
+        if (start < 0 || start > count)
             check(text->characterRect(start).isNull());
         break;
     case 5:

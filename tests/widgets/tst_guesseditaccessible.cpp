@@ -168,10 +168,11 @@ void TestGuessEditAccessible::placesOnlyTheCharactersItHas_data()
     QTest::newRow("before the start") << -1 << false;
     QTest::newRow("first") << 0 << true;
     QTest::newRow("last") << 4 << true;
-    QTest::newRow("end") << 5 << false;
+    QTest::newRow("end, where the cursor stands") << 5 << true;
     QTest::newRow("greatest") << INT_MAX << false;
 }
 
+// The end of the text has a place too: where the cursor stands, for a magnifier to follow.
 // And the cursor goes no further than the text, wherever it is sent.
 void TestGuessEditAccessible::placesOnlyTheCharactersItHas()
 {

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""Where the bus says the window, the entry and the entry's first character are, at a
-scale factor or font DPI: in the screen's own pixels, where they are drawn, so that a
-magnifier or a screen reader's highlight goes there.
+"""Where the bus says the window, the entry, the entry's first character, a box and its
+button are, at a scale factor or font DPI: in the screen's own pixels, where they are
+drawn, so that a magnifier or a screen reader's highlight goes there.
 
 Starts its own Xvfb and the game with the variable set, dismisses the Start box, presses
-"Nová hra" through AT-SPI and reads the places from the bus; the window's against the X
-window's geometry, the entry's and the character's against the pixels of the window.
+"Nová hra" through AT-SPI and reads the places from the bus: the window's and the help
+box's against their X windows' geometry, the entry's and the character's against the
+pixels of the window, the box's OK button inside the box.
 Run it inside dbus-run-session. Usage: atspi_places.py GAME VARIABLE=VALUE
 """
 import os
@@ -14,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
 from Xlib import X  # noqa: E402
-from desktopsession import Desktop, new_round, text_of, wait_for  # noqa: E402
+from desktopsession import Desktop, find, new_round, text_of, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
 variable, value = sys.argv[2].split("=")
@@ -82,6 +83,24 @@ def ink(picture, box, inset):
     return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
 
 
+def titled(desktop, title):
+    """The X window whose EWMH title is the title: a Czech title is no Latin-1 WM_NAME."""
+    connection = desktop.x.connection
+    name_atom = connection.intern_atom("_NET_WM_NAME")
+    utf8 = connection.intern_atom("UTF8_STRING")
+
+    def walk(window):
+        try:
+            name = window.get_full_property(name_atom, utf8)
+            if name is not None and name.value.decode() == title:
+                return window
+            children = window.query_tree().children
+        except Exception:
+            return None
+        return next((found for found in map(walk, children) if found is not None), None)
+    return walk(connection.screen().root)
+
+
 def near(reported, drawn):
     return all(abs(a - b) <= slack for a, b in zip(reported, drawn))
 
@@ -137,5 +156,25 @@ try:
     if not (inside and snug):
         fail("the first character, in the window,", reported_character, zero)
     print(f"PASS: the first character at {reported_character} in the window, its ink at {zero}")
+
+    # A box, and its button inside it.
+    find(window, pyatspi.ROLE_PUSH_BUTTON, "Nápověda").queryAction().doAction(0)
+    ok = wait_for("help box", lambda: desktop.box_ok("Nápověda"))
+    box = ok.parent
+    while box.getRole() == pyatspi.ROLE_PANEL:
+        box = box.parent
+    box_window = wait_for("the help box's X window", lambda: titled(desktop, "Nápověda"))
+    box_geometry = box_window.get_geometry()
+    box_corner = box_window.translate_coords(desktop.x.connection.screen().root, 0, 0)
+    drawn_box = (-box_corner.x, -box_corner.y, box_geometry.width, box_geometry.height)
+    reported_box = extents(box, box.queryComponent())
+    if reported_box != drawn_box:
+        fail("the help box", reported_box, drawn_box)
+    reported_ok = extents(ok, ok.queryComponent())
+    inside = (drawn_box[0] <= reported_ok[0] and reported_ok[0] + reported_ok[2] <= drawn_box[0] + drawn_box[2]
+              and drawn_box[1] <= reported_ok[1] and reported_ok[1] + reported_ok[3] <= drawn_box[1] + drawn_box[3])
+    if not inside:
+        fail("the help box's OK button", reported_ok, drawn_box)
+    print(f"PASS: the help box at {reported_box}, as on the X server, its OK at {reported_ok}")
 finally:
     desktop.close()
