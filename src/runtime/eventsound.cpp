@@ -1,8 +1,12 @@
 #include "eventsound.h"
 
-#include <canberra.h>
+#include "canberraplayer.h"
+
 #include <dlfcn.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -13,13 +17,6 @@ template<typename Function> Function symbol(void *library, const char *name)
 {
     return library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
 }
-
-using CreateContext = int (*)(ca_context **);
-using SetDriver = int (*)(ca_context *, const char *);
-using OpenContext = int (*)(ca_context *);
-using DestroyContext = int (*)(ca_context *);
-using ChangeProperties = int (*)(ca_context *, ...);
-using Play = int (*)(ca_context *, uint32_t, ...);
 
 // The few GSettings calls the sound needs, from GIO, with its objects as plain pointers so
 // that building needs no GLib headers.
@@ -34,6 +31,19 @@ using UnrefObject = void (*)(void *);
 
 } // namespace
 
+// What the window's thread hands the player's: the sound theme of the one sound that waits,
+// if any, and whether the player is to end. Shared, so that a player left waiting on a hung
+// sound server when the game ends still has it.
+struct EventSound::Queue
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<QByteArray> waiting;
+    bool playing = false;
+    bool ending = false;
+    bool abandoned = false;
+};
+
 EventSound::EventSound(QString applicationName, QString applicationId)
     : m_applicationName(std::move(applicationName))
     , m_applicationId(std::move(applicationId))
@@ -42,57 +52,84 @@ EventSound::EventSound(QString applicationName, QString applicationId)
 
 EventSound::~EventSound()
 {
-    if (m_context)
-        symbol<DestroyContext>(m_canberra, "ca_context_destroy")(m_context);
+    if (m_player.joinable()) {
+        bool playing = false;
+        {
+            const std::lock_guard lock(m_queue->mutex);
+            m_queue->ending = true;
+            playing = m_queue->playing;
+            m_queue->abandoned = playing;
+        }
+        m_queue->changed.notify_one();
+        // A sound server that hangs must not hold the game's end either.
+        if (playing)
+            m_player.detach();
+        else
+            m_player.join();
+    }
     if (m_settings)
         symbol<UnrefObject>(m_gio, "g_object_unref")(m_settings);
-    // The libraries stay loaded: their threads may outlive the context by a moment.
+    // GIO stays loaded: its threads may outlive the settings by a moment.
 }
 
 void EventSound::play()
 {
     if (!m_loaded)
-        load();
-    if (!m_context || !eventSoundsOn())
+        loadSettings();
+    if (!eventSoundsOn())
         return;
-    const QByteArray theme = themeName();
-    symbol<Play>(m_canberra, "ca_context_play")(
-        m_context, 0, CA_PROP_EVENT_ID, "bell-window-system", CA_PROP_CANBERRA_XDG_THEME_NAME,
-        theme.constData(), CA_PROP_EVENT_DESCRIPTION, "Bell", nullptr);
+    if (!m_queue) {
+        m_queue = std::make_shared<Queue>();
+        m_player
+            = std::thread(&EventSound::playQueued, m_queue, m_applicationName, m_applicationId);
+    }
+    QByteArray theme = themeName();
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        // A sound already waiting stands for this one too.
+        if (m_queue->waiting)
+            return;
+        m_queue->waiting = std::move(theme);
+    }
+    m_queue->changed.notify_one();
 }
 
-// Once; where a library or the sound server is missing, the sound stays silent.
-void EventSound::load()
+void EventSound::playQueued(const std::shared_ptr<Queue> &queue, const QString &applicationName,
+                            const QString &applicationId)
+{
+    auto player = std::make_unique<CanberraPlayer>(applicationName, applicationId);
+    std::unique_lock lock(queue->mutex);
+    while (true) {
+        queue->changed.wait(lock, [&queue] { return queue->waiting || queue->ending; });
+        if (queue->ending)
+            break;
+        const QByteArray theme = *std::exchange(queue->waiting, std::nullopt);
+        queue->playing = true;
+        lock.unlock();
+        player->playBell(theme);
+        lock.lock();
+        queue->playing = false;
+    }
+    // Left behind while the process ends, the player lets the sound server's connection be
+    // rather than tear it down beside the process's own end.
+    if (queue->abandoned)
+        static_cast<void>(player.release());
+}
+
+// Once, on the window's thread: the settings are read there at each sound, and the desktop's
+// changes to them reach it through the window's event loop.
+void EventSound::loadSettings()
 {
     m_loaded = true;
     m_gio = dlopen("libgio-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
-    if (const auto source
-        = symbol<DefaultSchemaSource>(m_gio, "g_settings_schema_source_get_default")) {
-        // g_settings_new() would abort where the desktop's schemas are not installed.
-        if (void *schema = symbol<LookUpSchema>(m_gio, "g_settings_schema_source_lookup")(
-                source(), SoundSchema, 1)) {
-            m_settings
-                = symbol<NewSettings>(m_gio, "g_settings_new_full")(schema, nullptr, nullptr);
-            symbol<UnrefSchema>(m_gio, "g_settings_schema_unref")(schema);
-        }
-    }
-
-    m_canberra = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
-    const auto create = symbol<CreateContext>(m_canberra, "ca_context_create");
-    if (!create || create(&m_context) != CA_SUCCESS) {
-        m_context = nullptr;
+    const auto source = symbol<DefaultSchemaSource>(m_gio, "g_settings_schema_source_get_default");
+    if (!source)
         return;
-    }
-    // Only the sound server: it mixes the sound in with the others and follows the user's
-    // volume, where going to the sound card directly would fight over it and print errors.
-    symbol<SetDriver>(m_canberra, "ca_context_set_driver")(m_context, "pulse");
-    symbol<ChangeProperties>(m_canberra, "ca_context_change_props")(
-        m_context, CA_PROP_APPLICATION_NAME, m_applicationName.toUtf8().constData(),
-        CA_PROP_APPLICATION_ID, m_applicationId.toUtf8().constData(), CA_PROP_APPLICATION_ICON_NAME,
-        m_applicationId.toUtf8().constData(), nullptr);
-    if (symbol<OpenContext>(m_canberra, "ca_context_open")(m_context) != CA_SUCCESS) {
-        symbol<DestroyContext>(m_canberra, "ca_context_destroy")(m_context);
-        m_context = nullptr;
+    // g_settings_new() would abort where the desktop's schemas are not installed.
+    if (void *schema = symbol<LookUpSchema>(m_gio, "g_settings_schema_source_lookup")(
+            source(), SoundSchema, 1)) {
+        m_settings = symbol<NewSettings>(m_gio, "g_settings_new_full")(schema, nullptr, nullptr);
+        symbol<UnrefSchema>(m_gio, "g_settings_schema_unref")(schema);
     }
 }
 

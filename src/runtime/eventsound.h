@@ -2,12 +2,16 @@
 
 #include <QString>
 
-struct ca_context;
+#include <memory>
+#include <thread>
 
 // The desktop's sound for the window bell, played as desktop applications play their event
 // sounds: through libcanberra and the sound server, in the user's sound theme, and not at
-// all where the user has turned event sounds off. Playing returns at once. The libraries
-// are loaded with the first sound, so a desktop that rings its own bell never loads them.
+// all where the user has turned event sounds off. Playing returns at once: the sound server
+// is spoken to on a thread of the sound's own, so one that is slow or hung never holds the
+// window, and while a sound waits for it any other is dropped rather than piled up. The
+// libraries are loaded, and the thread started, with the first sound, so a desktop that
+// rings its own bell never loads them.
 class EventSound
 {
 public:
@@ -19,15 +23,18 @@ public:
     void play();
 
 private:
-    void load();
+    struct Queue;
+    static void playQueued(const std::shared_ptr<Queue> &queue, const QString &applicationName,
+                           const QString &applicationId);
+    void loadSettings();
     QByteArray themeName() const;
     bool eventSoundsOn() const;
 
     QString m_applicationName;
     QString m_applicationId;
     bool m_loaded = false;
-    void *m_canberra = nullptr;
     void *m_gio = nullptr;
-    ca_context *m_context = nullptr;
     void *m_settings = nullptr; // GSettings
+    std::shared_ptr<Queue> m_queue;
+    std::thread m_player;
 };
