@@ -24,7 +24,8 @@ QStringList BoxDismisser::titles() const
 void BoxDismisser::dismissOpenBox()
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
+    // Once the box has the focus, as a player sees it: its OK shows the focus ring then.
+    if (!box || !box->isVisible() || !box->isActiveWindow())
         return;
     seen.append({ box->windowTitle(), box->text(), box->icon(), int(box->buttons().size()),
                   box->textFormat(), box->windowModality(),

@@ -260,6 +260,41 @@ class Keyboard:
             self.tap(names.get(character, character))
 
 
+class Screenshot:
+    """What an X window shows, pixel by pixel, as the server has it."""
+
+    def __init__(self, connection, window):
+        geometry = window.get_geometry()
+        self.width, self.height = geometry.width, geometry.height
+        image = window.get_image(0, 0, self.width, self.height, X.ZPixmap, 0xffffffff)
+        self.data = image.data
+        self.stride = len(self.data) // self.height
+
+    def pixel(self, x, y):
+        """(red, green, blue) at the point, from the server's 32-bit BGRX pixels."""
+        at = y * self.stride + x * 4
+        blue, green, red = self.data[at:at + 3]
+        return red, green, blue
+
+    def __eq__(self, other):
+        return self.data == other.data
+
+
+def luminance(colour):
+    """The relative luminance of an sRGB colour, as WCAG defines it."""
+    def linear(channel):
+        channel /= 255
+        return channel / 12.92 if channel <= 0.04045 else ((channel + 0.055) / 1.055) ** 2.4
+    red, green, blue = (linear(channel) for channel in colour)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(one, other):
+    """WCAG's contrast ratio of two colours, from 1 to 21."""
+    lighter, darker = sorted((luminance(one), luminance(other)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
 class Desktop:
     """display "x": an Xvfb, and a window manager where asked for; "wayland": a headless
     Weston and no X at all. sound: a private sound server for the game to play into."""
@@ -402,6 +437,9 @@ class Desktop:
                     return found
             return None
         return walk(self.x.connection.screen().root)
+
+    def screenshot(self, window):
+        return Screenshot(self.x.connection, window)
 
     def close(self):
         if self.game is not None and self.game.poll() is None:

@@ -5,6 +5,7 @@
 #include "app/qttexts.h"
 #include "app/scalefactor.h"
 #include "face/trefomaticon.h"
+#include "runtime/focusringstyle.h"
 #include "runtime/qtruntime.h"
 #include "window/form1.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     loadFontConfiguration();
 
     const std::unique_ptr<QApplication> app = startApplication(argc, argv);
+    QApplication::setStyle(new FocusRingStyle);
     QApplication::setApplicationName(QStringLiteral("Trefomat"));
     QApplication::setApplicationVersion(QStringLiteral(TREFOMAT_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(TREFOMAT_APP_ID));

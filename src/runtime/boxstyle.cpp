@@ -6,7 +6,7 @@
 #include <QStyleFactory>
 
 BoxStyle::BoxStyle()
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    : FocusRingStyle(QStyleFactory::create(QApplication::style()->name()))
     , m_ok(fallbackOkIcon())
 {
 }
@@ -16,5 +16,5 @@ QIcon BoxStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
 {
     if (icon == SP_DialogOkButton && QIcon::themeName() == QIcon::fallbackThemeName())
         return m_ok;
-    return QProxyStyle::standardIcon(icon, option, widget);
+    return FocusRingStyle::standardIcon(icon, option, widget);
 }

@@ -1,15 +1,21 @@
 #include "boxdismisser.h"
 
+#include "runtime/focusringstyle.h"
 #include "runtime/qtruntime.h"
 
+#include <QAbstractButton>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTime>
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 class TestQtRuntime : public QObject
@@ -21,6 +27,7 @@ private slots:
     void showsAModalBoxWithOnlyOk();
     void drawsBoxesAsQtDoes_data();
     void drawsBoxesAsQtDoes();
+    void drawsAFocusRingOnOk();
     void neverReadsBoxTextAsMarkup();
     void boxBelongsToTheWindowOnTheScreen_data();
     void boxBelongsToTheWindowOnTheScreen();
@@ -35,6 +42,40 @@ private slots:
     void takesTheNumberLocaleFromTheEnvironment();
     void endRunLeavesTheLoopWithoutClosingTheWindow();
 };
+
+namespace {
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+        + 0.0722 * linear(colour.blueF());
+}
+
+// WCAG's contrast ratio, from 1 to 21.
+double contrast(const QColor &one, const QColor &other)
+{
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The colour most of the inside of a picture shows.
+QColor mostOf(const QImage &picture, int margin)
+{
+    std::map<QRgb, int> counts;
+    for (int y = margin; y < picture.height() - margin; ++y) {
+        for (int x = margin; x < picture.width() - margin; ++x)
+            ++counts[picture.pixel(x, y)];
+    }
+    return QColor(std::max_element(counts.begin(), counts.end(), [](auto one, auto other) {
+                      return one.second < other.second;
+                  })->first);
+}
+
+} // namespace
 
 void TestQtRuntime::showsAModalBoxWithOnlyOk_data()
 {
@@ -71,7 +112,8 @@ void TestQtRuntime::drawsBoxesAsQtDoes_data()
 }
 
 // The box makes its icons its own way where no icon theme is set; it must look exactly as
-// Qt's own box with the same text, at any scale (this runs at scale 1 and 2).
+// Qt's own box with the same text and the same focus ring, at any scale (this runs at scale 1,
+// 2 and 3).
 void TestQtRuntime::drawsBoxesAsQtDoes()
 {
     QFETCH(MessageStyle, style);
@@ -87,11 +129,79 @@ void TestQtRuntime::drawsBoxesAsQtDoes()
                     QStringLiteral("Tuto hru pro Vaše potěšení vyrobil\ntým Trefomat !"),
                     QMessageBox::Ok);
     qts.setTextFormat(Qt::PlainText);
+    FocusRingStyle ring;
+    qts.setStyle(&ring);
+    qts.findChild<QDialogButtonBox *>()->setStyle(&ring);
     qts.exec();
 
     QCOMPARE(player.seen.size(), 2);
     QCOMPARE(player.seen[0].picture.devicePixelRatio(), qApp->devicePixelRatio());
     QCOMPARE(player.seen[0].picture, player.seen[1].picture);
+}
+
+// OK, which has the focus, shows it by a ring 2 pixels of the layout wide all round, at 3:1
+// against what it covers without the focus and against the button's face (this runs at
+// scale 1, 2 and 3 too).
+void TestQtRuntime::drawsAFocusRingOnOk()
+{
+    QCursor::setPos(0, 0);
+    QtRuntime runtime;
+    QImage focused;
+    QImage unfocused;
+    QTimer player;
+    player.setInterval(10);
+    connect(&player, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QAbstractButton *ok = box ? box->button(QMessageBox::Ok) : nullptr;
+        if (!ok || !ok->hasFocus())
+            return;
+        focused = ok->grab().toImage();
+        ok->clearFocus();
+        unfocused = ok->grab().toImage();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    player.start();
+    runtime.ShowMessage(QStringLiteral("Tuto hru pro Vaše potěšení vyrobil\r\ntým Trefomat !"),
+                        MessageStyle::NoIcon, QStringLiteral("Start"));
+
+    QVERIFY(!focused.isNull());
+    const int scale = qRound(focused.devicePixelRatio());
+    const int corner = 4 * scale;
+    const QColor face = mostOf(unfocused, corner);
+    // From each point along each side, inwards.
+    struct Side
+    {
+        QPoint from;
+        QPoint along;
+        QPoint inwards;
+        int length;
+    };
+    const int right = focused.width() - 1;
+    const int bottom = focused.height() - 1;
+    const Side sides[] = {
+        { { 0, corner }, { 0, 1 }, { 1, 0 }, focused.height() - 2 * corner },
+        { { right, corner }, { 0, 1 }, { -1, 0 }, focused.height() - 2 * corner },
+        { { corner, 0 }, { 1, 0 }, { 0, 1 }, focused.width() - 2 * corner },
+        { { corner, bottom }, { 1, 0 }, { 0, -1 }, focused.width() - 2 * corner },
+    };
+    for (const Side &side : sides) {
+        for (int i = 0; i < side.length; ++i) {
+            int widest = 0;
+            int run = 0;
+            for (int in = 0; in < 6 * scale; ++in) {
+                const QPoint at = side.from + side.along * i + side.inwards * in;
+                const QColor ring = focused.pixelColor(at);
+                const bool changed = contrast(ring, unfocused.pixelColor(at)) >= 3;
+                run = changed && contrast(ring, face) >= 3 ? run + 1 : 0;
+                widest = std::max(widest, run);
+            }
+            QVERIFY2(widest >= 2 * scale,
+                     qPrintable(QStringLiteral("%1 px at %2,%3")
+                                    .arg(widest)
+                                    .arg((side.from + side.along * i).x())
+                                    .arg((side.from + side.along * i).y())));
+        }
+    }
 }
 
 void TestQtRuntime::neverReadsBoxTextAsMarkup()
