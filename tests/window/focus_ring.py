@@ -105,7 +105,8 @@ try:
     wait_for("the focus in the entry", lambda: has_focus(controls[ENTRY]))
 
     def settled(changed_from=None):
-        """A screenshot once the window has been drawn anew and stays as it is."""
+        """A screenshot once the window has been drawn anew, where it showed another, and
+        stays as it is."""
         def still():
             first = desktop.screenshot(x_window)
             if changed_from is not None and first == changed_from:
@@ -116,10 +117,12 @@ try:
     # The ring of each control against what the same pixels show while another has it.
     shots = {ENTRY: settled()}
     order = ["Nová hra", "Nápověda", "About", "Konec hry", "Zkus"]
+    before = ENTRY
     for name in order:
         desktop.keyboard.tap("Tab")
         wait_for(f"the focus on {name}", lambda: has_focus(controls[name]))
-        shots[name] = settled(changed_from=shots[ENTRY] if name == order[0] else None)
+        shots[name] = settled(changed_from=shots[before])
+        before = name
     failures = []
     for name in [ENTRY] + order:
         unfocused = shots[order[0]] if name == ENTRY else shots[ENTRY]
