@@ -60,22 +60,35 @@ class Speech:
         except SystemExit as failure:
             sys.exit(f"{failure}; Orca said {self.new()}")
 
+    def command(self, what, press, said, tries=3, seconds=10):
+        """What Orca says to one of its commands. Orca answers keys while the key waits:
+        one it is too busy to answer in time goes on to the game unheard, and the player,
+        hearing nothing, presses it again."""
+        for _ in range(tries):
+            self.mark()
+            press()
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                line = next((line for line in self.new() if said(line)), None)
+                if line is not None:
+                    return line
+                time.sleep(0.05)
+        sys.exit(f"FAIL: no Orca to say {what} to {tries} presses; Orca said {self.new()}")
+
 
 def ask_for_the_status_bar(desktop, speech, answer, said):
     """Read status bar (the first press reads the title) gives the status bar and the answer
     alone; Where Am I, the focused button; each named by the locale's role word."""
-    speech.mark()
-    orca_key(desktop, "KP_Enter", presses=2)
-    speech.wait_said("the status bar", lambda line: answer in line)
+    speech.command("the status bar", lambda: orca_key(desktop, "KP_Enter", presses=2),
+                   lambda line: answer in line)
     lines = speech.new()
     at = next(i for i, line in enumerate(lines) if answer in line)
     if at == 0 or not alone(ROLE_WORDS["status bar"])(lines[at - 1]) or not alone(answer)(lines[at]):
         sys.exit(f"FAIL: read status bar gave {lines}")
     said["status bar"] = " ".join(lines[at - 1:at + 1])
     print(f"PASS: read status bar gives the answer: {said['status bar']!r}")
-    speech.mark()
-    tap(desktop, "KP_Enter")
-    said["where am I"] = speech.wait_said("where the focus is", lambda line: "Zkus" in line)
+    said["where am I"] = speech.command("where the focus is", lambda: tap(desktop, "KP_Enter"),
+                                        lambda line: "Zkus" in line)
     if not said["where am I"].startswith(f"Zkus {ROLE_WORDS['button']}"):
         sys.exit(f"FAIL: Where Am I gave {said['where am I']!r}; Orca said {speech.new()}")
     print(f"PASS: Where Am I names the focused button: {said['where am I']!r}")
@@ -85,11 +98,10 @@ def tap(desktop, *keys):
     desktop.keyboard.tap(*keys)
 
 
-def review(desktop, speech, key):
+def review(desktop, speech, key, before):
     """A flat review key; the line Orca reads for it."""
-    speech.mark()
-    tap(desktop, key)
-    return speech.wait_said(f"a line for {key}", lambda line: True)
+    return speech.command(f"a line for {key} after {before}", lambda: tap(desktop, key),
+                          lambda line: True)
 
 
 def has_focus(node):
@@ -188,13 +200,14 @@ try:
 
     # Flat review, line by line down from the entry's, reaches the clock's line; each key
     # once Orca has read the line of the one before.
-    line = review(desktop, speech, "KP_Up")
+    lines = [review(desktop, speech, "KP_Up", [])]
     for _ in range(3):
-        if CLOCK.search(line):
+        if CLOCK.search(lines[-1]):
             break
-        line = review(desktop, speech, "KP_Prior")
+        lines.append(review(desktop, speech, "KP_Prior", lines))
+    line = lines[-1]
     if not CLOCK.search(line):
-        sys.exit(f"FAIL: flat review down from the entry's line ended at {line!r}")
+        sys.exit(f"FAIL: flat review down from the entry's line read {lines}")
     said["flat review"] = line
     print(f"PASS: flat review reads the clock: {said['flat review']!r}")
 
