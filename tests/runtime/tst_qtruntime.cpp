@@ -70,9 +70,10 @@ QColor mostOf(const QImage &picture, int margin)
         for (int x = margin; x < picture.width() - margin; ++x)
             ++counts[picture.pixel(x, y)];
     }
-    return QColor(std::max_element(counts.begin(), counts.end(), [](auto one, auto other) {
-                      return one.second < other.second;
-                  })->first);
+    const auto most = std::max_element(counts.begin(), counts.end(), [](auto one, auto other) {
+        return one.second < other.second;
+    });
+    return { most->first };
 }
 
 } // namespace
@@ -174,7 +175,7 @@ void TestQtRuntime::drawsAFocusRingOnOk()
         QPoint from;
         QPoint along;
         QPoint inwards;
-        int length;
+        int length = 0;
     };
     const int right = focused.width() - 1;
     const int bottom = focused.height() - 1;
