@@ -157,6 +157,17 @@ try:
         fail("the first character, in the window,", reported_character, zero)
     print(f"PASS: the first character at {reported_character} in the window, its ink at {zero}")
 
+    # And back: the points of the screen's pixels name the entry and its character.
+    centre_on_screen = (drawn_window[0] + zero[0] + zero[2] // 2, drawn_window[1] + zero[1] + zero[3] // 2)
+    found = window.queryComponent().getAccessibleAtPoint(*centre_on_screen, pyatspi.DESKTOP_COORDS)
+    if found is None or found.name != entry.name:
+        sys.exit(f"FAIL: at {variable}={value} the point {centre_on_screen} names "
+                 f"{found.name if found else None!r}, not the entry")
+    offset = entry.queryText().getOffsetAtPoint(*centre_on_screen, pyatspi.DESKTOP_COORDS)
+    if offset != 0:
+        sys.exit(f"FAIL: at {variable}={value} the point {centre_on_screen} is at offset {offset}")
+    print(f"PASS: the point {centre_on_screen} is the entry's first character")
+
     # A box, and its button inside it.
     find(window, pyatspi.ROLE_PUSH_BUTTON, "Nápověda").queryAction().doAction(0)
     ok = wait_for("help box", lambda: desktop.box_ok("Nápověda"))
