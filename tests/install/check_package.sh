@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds the Debian package as scripts/package does, with Debian's build flags, and checks
 # it with lintian: no error, no warning, and no hardening tag even among the pedantic and
-# informational ones; and that it depends on what the game loads at run time.
+# informational ones; that hardening-check finds every hardening feature in its binary; that
+# no RUNPATH of the package or its build sends the loader to the current folder; and that
+# it depends on what the game loads at run time.
 # Usage: check_package.sh SOURCE_DIR
 set -eu
 top=$1
@@ -14,9 +16,37 @@ echo "lintian --pedantic -I: ${findings:-no tags}"
 if echo "$findings" | grep -E '^(E|W):|hardening'; then
     exit 1
 fi
+
+root=$dir/root
+dpkg-deb -x "$package" "$root"
+game=$root/usr/games/trefomat
+report=$(hardening-check "$game")
+echo "$report"
+for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+    "Read-only relocations" "Immediate binding" "Stack clash protection" \
+    "Control flow integrity"; do
+    echo "$report" | grep -q "^ $feature: yes" && continue
+    # hardening-check finds the stack probes only in a function whose frame is larger than
+    # a page; the game has none, and then every part of it must have been compiled with them,
+    # as the debugging information of the unstripped build says.
+    if [ "$feature" = "Stack clash protection" ] \
+        && echo "$report" | grep -q "^ $feature: unknown, no -fstack-clash-protection instructions found"; then
+        units=$(readelf --debug-dump=info "$dir/build/src/trefomat" | grep -c "DW_AT_producer")
+        probed=$(readelf --debug-dump=info "$dir/build/src/trefomat" | grep "DW_AT_producer" \
+            | grep -c -- "-fstack-clash-protection")
+        if [ "$units" -gt 0 ] && [ "$probed" -eq "$units" ]; then
+            echo "stack clash protection: all $units compilation units of the game built with it"
+            continue
+        fi
+    fi
+    echo "hardening-check does not find \"$feature\" in the package's binary"
+    exit 1
+done
+"$top/tests/install/check_runpath.sh" "$root" "$dir/build"
+
 depends=$(dpkg-deb -f "$package" Depends)
 for needed in qt6-qpa-plugins qt6-wayland qt6-translations-l10n libcanberra0 libcanberra-pulse \
     sound-theme-freedesktop fonts-comic-neue fonts-dejavu-core; do
     echo "$depends" | grep -q "$needed" || { echo "the package does not depend on $needed"; exit 1; }
 done
-echo "package: $(basename "$package") built with Debian's flags, lintian clean, depends complete"
+echo "package: $(basename "$package") built with Debian's flags and the two it leaves out, lintian clean, hardened, depends complete"
