@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QTime>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -98,11 +99,24 @@ QWidget *boxOwner()
 constexpr Qt::WindowFlags aloneBoxFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
+// Where the box's frame stands centred on the centre given, wholly on the area where it fits.
+QPoint centredOn(const QPoint &centre, const QSize &framed, const QRect &area)
+{
+    QRect placed(QPoint(), framed);
+    placed.moveCenter(centre);
+    const int left
+        = std::max(area.left(), std::min(placed.left(), area.right() + 1 - framed.width()));
+    const int top
+        = std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - framed.height()));
+    return { left, top };
+}
+
 // Owned by the window, a box is transient for it, so the window manager or compositor keeps
-// it over the window. It is centred on the window here, where its size is settled and before
-// it is mapped, rather than by QDialog, which guesses the frames and falls back to a fixed
-// 10 by 40 pixels where a window manager reports no side borders. The box gets the same
-// frame as the window, so centring the one inside on the other centres the frames too.
+// it over the window. A box is centred here, where its size is settled and before it is
+// mapped, rather than by QDialog, which guesses the frames and falls back to a fixed 10 by
+// 40 pixels where a window manager reports no side borders or no window is on the screen.
+// An owned box gets the same frame as its window, so centring the one inside on the other
+// centres the frames too; a box alone is centred on the screen once its frame is known.
 class Box : public QMessageBox
 {
 public:
@@ -127,17 +141,29 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
-        const QWidget *owner = parentWidget();
-        if (!owner || event->spontaneous())
+        if (event->spontaneous())
             return;
-        QRect placed(QPoint(), size());
-        placed.moveCenter(owner->geometry().center());
-        const QRect available = owner->screen()->availableGeometry();
-        placed.moveLeft(std::clamp(placed.left(), available.left(),
-                                   std::max(available.left(), available.right() - width())));
-        placed.moveTop(std::clamp(placed.top(), available.top(),
-                                  std::max(available.top(), available.bottom() - height())));
-        setGeometry(placed);
+        const QWidget *owner = parentWidget();
+        const QRect area = (owner ? owner->screen() : screen())->availableGeometry();
+        const QPoint centre = owner ? owner->geometry().center() : area.center();
+        setGeometry(QRect(centredOn(centre, size(), area), size()));
+        if (!owner)
+            windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == windowHandle() && event->type() == QEvent::Expose
+            && windowHandle()->isExposed()) {
+            windowHandle()->removeEventFilter(this);
+            // Placed by what is inside the frame: window managers read a frame's position
+            // each their own way, the inside's alike.
+            const QMargins frame = windowHandle()->frameMargins();
+            const QRect area = screen()->availableGeometry();
+            const QPoint framed = centredOn(area.center(), size().grownBy(frame), area);
+            setGeometry(QRect(framed + QPoint(frame.left(), frame.top()), size()));
+        }
+        return QMessageBox::eventFilter(watched, event);
     }
 };
 

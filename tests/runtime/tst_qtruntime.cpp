@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCursor>
 #include <QDialogButtonBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTime>
@@ -226,8 +227,8 @@ void TestQtRuntime::boxBelongsToTheWindowOnTheScreen_data()
 }
 
 // Once the window is on the screen, a box is transient for it and centred on it, the
-// goodbye box that its closing shows too; before, it stands alone. A tooltip, also a
-// window on the screen, is none a box could belong to.
+// goodbye box that its closing shows too; before, it stands alone, centred on the screen. A
+// tooltip, also a window on the screen, is none a box could belong to.
 void TestQtRuntime::boxBelongsToTheWindowOnTheScreen()
 {
     QFETCH(bool, shown);
@@ -266,12 +267,10 @@ void TestQtRuntime::boxBelongsToTheWindowOnTheScreen()
 
     QCOMPARE(player.seen.size(), 1);
     const BoxDismisser::Seen &box = player.seen.first();
-    if (!shown) {
-        QCOMPARE(box.transientParent, nullptr);
-        return;
-    }
-    QCOMPARE(box.transientParent, window.windowHandle());
-    const QPoint offset = box.frame.center() - window.frameGeometry().center();
+    const QPoint offset = box.frame.center()
+        - (shown ? window.frameGeometry().center()
+                 : QGuiApplication::primaryScreen()->availableGeometry().center());
+    QCOMPARE(box.transientParent, shown ? window.windowHandle() : nullptr);
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }

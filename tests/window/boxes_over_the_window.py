@@ -219,6 +219,11 @@ def check_centred(what, box, window, required=True):
         sys.exit(f"FAIL: {what}: the box does not stand centred over the window")
 
 
+def centred_quietly(box, around):
+    (bx, by), (ax, ay) = centre(box), centre(around)
+    return abs(bx - ax) <= CENTRED_WITHIN and abs(by - ay) <= CENTRED_WITHIN
+
+
 def check_transient(game, what, box, window):
     owner = game.transient_for(box)
     if owner != window.id:
@@ -227,10 +232,16 @@ def check_transient(game, what, box, window):
 
 
 def past_start(game):
-    """Dismisses the Start box, which stands alone; gives the window."""
+    """Dismisses the Start box, which stands alone, centred on the screen; gives the
+    window."""
     start = game.shown("Start")
     if game.transient_for(start) is not None:
         sys.exit(f"FAIL: the Start box is transient for {hex(game.transient_for(start))}")
+    screen = game.root.get_geometry()
+    # Once the frame is known, the box moves to stand centred.
+    wait_for("the Start box centred", lambda: centred_quietly(
+        game.frame(start), (0, 0, screen.width, screen.height)))
+    check_centred("Start, on the screen", game.frame(start), (0, 0, screen.width, screen.height))
     game.dismiss("Start")
     return game.shown("Trefomat!")
 
