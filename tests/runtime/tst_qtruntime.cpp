@@ -6,8 +6,13 @@
 #include <QAbstractButton>
 #include <QCursor>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 #include <QToolTip>
@@ -29,6 +34,7 @@ private slots:
     void drawsBoxesAsQtDoes_data();
     void drawsBoxesAsQtDoes();
     void drawsAFocusRingOnOk();
+    void givesOkTheIconThemesOwnIcon();
     void neverReadsBoxTextAsMarkup();
     void boxBelongsToTheWindowOnTheScreen_data();
     void boxBelongsToTheWindowOnTheScreen();
@@ -204,6 +210,95 @@ void TestQtRuntime::drawsAFocusRingOnOk()
                                     .arg((side.from + side.along * i).y())));
         }
     }
+}
+
+namespace {
+
+// A theme of one icon, an OK that is magenta all over, in a folder of the test's own.
+class OkIconTheme
+{
+public:
+    static constexpr QRgb Magenta = 0xffff00ff;
+
+    OkIconTheme()
+        : m_paths(QIcon::themeSearchPaths())
+        , m_name(QIcon::themeName())
+    {
+        QDir folder(m_folder.path());
+        QFile index(folder.filePath(QStringLiteral("trefomat-test/index.theme")));
+        folder.mkpath(QStringLiteral("trefomat-test"));
+        QString directories;
+        QString sections;
+        for (const int size : { 16, 32 }) {
+            const QString directory = QStringLiteral("%1x%1/actions").arg(size);
+            folder.mkpath(QStringLiteral("trefomat-test/") + directory);
+            QImage ok(size, size, QImage::Format_ARGB32);
+            ok.fill(Magenta);
+            ok.save(
+                folder.filePath(QStringLiteral("trefomat-test/%1/dialog-ok.png").arg(directory)));
+            directories += directory + u',';
+            sections += QStringLiteral("\n[%1]\nSize=%2\nType=Fixed\n").arg(directory).arg(size);
+        }
+        if (index.open(QIODevice::WriteOnly)) {
+            index.write(QStringLiteral("[Icon Theme]\nName=trefomat-test\nDirectories=%1\n%2")
+                            .arg(directories.chopped(1), sections)
+                            .toUtf8());
+        }
+        index.close();
+        QIcon::setThemeSearchPaths({ m_folder.path() });
+        QIcon::setThemeName(QStringLiteral("trefomat-test"));
+    }
+    ~OkIconTheme()
+    {
+        QIcon::setThemeName(m_name);
+        QIcon::setThemeSearchPaths(m_paths);
+    }
+    OkIconTheme(const OkIconTheme &) = delete;
+    OkIconTheme &operator=(const OkIconTheme &) = delete;
+
+private:
+    QTemporaryDir m_folder;
+    QStringList m_paths;
+    QString m_name;
+};
+
+bool shows(const QImage &picture, QRgb colour)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            if (argb.pixel(x, y) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Under an icon theme that has an OK icon of its own, the button shows that icon, as in
+// Qt's own box, where buttons have icons at all (on X; offscreen they have none).
+void TestQtRuntime::givesOkTheIconThemesOwnIcon()
+{
+    const OkIconTheme theme;
+    QCursor::setPos(0, 0);
+    QtRuntime runtime;
+    BoxDismisser player;
+    runtime.ShowMessage(QStringLiteral("Enjoy !"), MessageStyle::Question,
+                        QStringLiteral("Nápověda"));
+    QMessageBox qts(QMessageBox::Question, QStringLiteral("Nápověda"), QStringLiteral("Enjoy !"),
+                    QMessageBox::Ok);
+    qts.setTextFormat(Qt::PlainText);
+    FocusRingStyle ring;
+    qts.setStyle(&ring);
+    qts.findChild<QDialogButtonBox *>()->setStyle(&ring);
+    qts.exec();
+
+    QCOMPARE(player.seen.size(), 2);
+    QCOMPARE(player.seen[0].picture, player.seen[1].picture);
+    const bool buttonsHaveIcons
+        = QApplication::style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons);
+    QCOMPARE(shows(player.seen[0].picture, OkIconTheme::Magenta), buttonsHaveIcons);
 }
 
 void TestQtRuntime::neverReadsBoxTextAsMarkup()
