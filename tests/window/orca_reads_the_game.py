@@ -221,7 +221,9 @@ try:
     low, high, attempts, repeated = 0, 99, 0, False
     zkus = find(window, pyatspi.ROLE_PUSH_BUTTON, "Zkus")
     while True:
-        guess = (low + high) // 2
+        # Out of range first, which never wins, so that a round always has an answer to
+        # hear before the win.
+        guess = (low + high) // 2 if attempts else 100
         focus_to(desktop, speech, window, ENTRY, key="Tab", role=None)
         tap(desktop, "Control_L", "a")
         desktop.keyboard.type(str(guess))
@@ -244,7 +246,7 @@ try:
             low = guess + 1
         elif answer.endswith("zkuste ubrat !"):
             high = guess - 1
-        else:
+        elif answer != f"Číslo {guess} je mimo rozsah !":
             sys.exit(f"FAIL: the guess {guess} was answered {answer!r}")
     print(f"PASS: every answer is spoken after its press, alone: {said['answer']!r}")
 
