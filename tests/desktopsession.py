@@ -149,7 +149,11 @@ class Compositor:
             ["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={self.socket}",
              "--idle-time=0", "--width=1024", "--height=768"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("Wayland compositor", lambda: self._answers(path))
+        try:
+            wait_for("Wayland compositor", lambda: self._answers(path))
+        except BaseException:
+            self.close()
+            raise
 
     def _answers(self, path):
         if self.process.poll() is not None:
@@ -164,31 +168,58 @@ class Compositor:
             probe.close()
 
     def close(self):
-        self.process.terminate()
+        if self.process.poll() is None:
+            self.process.terminate()
         self.process.wait()
 
 
 class SoundServer:
     """PipeWire with its PulseAudio server and a session manager, in the runtime dir, playing
-    into a null sink whose monitor the test records from."""
+    into a null sink whose monitor the test records from. Each part's messages go to a log
+    in the folder given, and a part that ends ends the test with them."""
 
     SINK = "trefomat"
 
-    def __init__(self, env):
+    def __init__(self, env, logs):
         self.env = env
-        self.processes = [self._start("pipewire")]
-        # The others connect to PipeWire, and give up where it is not there yet.
-        socket_path = os.path.join(env["XDG_RUNTIME_DIR"], "pipewire-0")
-        wait_for("PipeWire", lambda: os.path.exists(socket_path))
-        self.processes += [self._start("wireplumber"), self._start("pipewire-pulse")]
-        wait_for("sound server", lambda: self._pactl("info").returncode == 0)
-        self._pactl("load-module", "module-null-sink", f"sink_name={self.SINK}")
-        wait_for("null sink", lambda: self.SINK in self._pactl("list", "short", "sinks").stdout)
-        self._pactl("set-default-sink", self.SINK)
+        self.logs = logs
+        self.processes = []
+        self.programs = []
+        try:
+            self._start("pipewire")
+            # The others connect to PipeWire once and end where it does not answer: its
+            # socket is there a moment before it takes connections, and longer on a busy
+            # machine.
+            wait_for("PipeWire", lambda: self._running() and self._answers(
+                ["pw-cli", "info", "0"]))
+            self._start("wireplumber")
+            self._start("pipewire-pulse")
+            wait_for("sound server", lambda: self._running() and self._answers(["pactl", "info"]))
+            self._pactl("load-module", "module-null-sink", f"sink_name={self.SINK}")
+            wait_for("null sink", lambda: self._running() and self.SINK in self._pactl(
+                "list", "short", "sinks").stdout)
+            self._pactl("set-default-sink", self.SINK)
+        except BaseException:
+            self.close()
+            raise
 
     def _start(self, program):
-        return subprocess.Popen([program], env=self.env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        with open(os.path.join(self.logs, program + ".log"), "w", encoding="utf-8") as log:
+            self.processes.append(subprocess.Popen([program], env=self.env, stdout=log,
+                                                   stderr=log))
+        self.programs.append(program)
+
+    def _running(self):
+        for program, process in zip(self.programs, self.processes):
+            Desktop._running(process, program, os.path.join(self.logs, program + ".log"))
+        return True
+
+    def _answers(self, command):
+        try:
+            return subprocess.run(command, env=self.env, capture_output=True,
+                                  timeout=10).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
 
     def _pactl(self, *arguments):
         return subprocess.run(["pactl", *arguments], env=self.env, capture_output=True, text=True)
@@ -198,7 +229,8 @@ class SoundServer:
 
     def close(self):
         for process in reversed(self.processes):
-            process.terminate()
+            if process.poll() is None:
+                process.terminate()
             process.wait()
 
 
@@ -311,7 +343,15 @@ class Desktop:
         for variable in ("QT_SCALE_FACTOR", "QT_XCB_NO_MITSHM", "DISPLAY", "WAYLAND_DISPLAY",
                          "QT_QPA_PLATFORM", "PULSE_SERVER"):
             self.env.pop(variable, None)
-        self.x = self.compositor = self.sound = self.window_manager = None
+        self.x = self.compositor = self.sound = self.window_manager = self.bus = self.game = None
+        # A set-up that fails ends what it has started, and the test with what went wrong.
+        try:
+            self._set_up(screen, window_manager, xvfb, env, display, sound)
+        except BaseException:
+            self.close()
+            raise
+
+    def _set_up(self, screen, window_manager, xvfb, env, display, sound):
         if display == "x":
             self.x = XServer(screen, xvfb)
             self.display = self.x.name
@@ -322,7 +362,7 @@ class Desktop:
             self.env["WAYLAND_DISPLAY"] = self.compositor.socket
         self.env.update(env or {})
         if sound:
-            self.sound = SoundServer(self.env)
+            self.sound = SoundServer(self.env, self.home)
         if window_manager:
             started = os.path.join(self.home, "openbox-started")
             messages = os.path.join(self.home, "openbox.log")
@@ -336,7 +376,6 @@ class Desktop:
                                     env=self.env)
         wait_for("accessibility bus", lambda: bus_has("org.a11y.Bus"))
         wait_for("accessibility registry", self._registry_answers)
-        self.game = None
 
     def settings(self, schema, **values):
         """Writes GSettings values where the keyfile backend reads them."""

@@ -198,6 +198,11 @@ try:
     status = find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?")
     entry = next(n for n in descendants(window) if n.name == ENTRY)
 
+    # Flat review reads the window as it stands when the review begins, and past its last
+    # line there is nothing to say: the clock must show the time by then, which it does from
+    # its first tick after the window is shown.
+    wait_for("the clock on the bus", lambda: any(
+        CLOCK.search(node.name or "") for node in descendants(window)))
     # Flat review, line by line down from the entry's, reaches the clock's line; each key
     # once Orca has read the line of the one before.
     lines = [review(desktop, speech, "KP_Up", [])]
