@@ -66,11 +66,11 @@ try:
     pressed = time.monotonic()
     press(guess)
     answer = "Číslo " + "7" * LENGTH + " je mimo rozsah !"
-    wait_for("answer to the long guess", lambda: status.name == answer, seconds=10)
+    # How soon is bench/'s to measure; a busy machine only makes it later.
+    wait_for("answer to the long guess", lambda: status.name == answer, seconds=120)
     answered = time.monotonic() - pressed
     press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Nápověda"))
-    wait_for("help box after the long guess", lambda: desktop.box_ok("Nápověda"),
-             seconds=max(0.5, 10 - (time.monotonic() - pressed)))
+    wait_for("help box after the long guess", lambda: desktop.box_ok("Nápověda"), seconds=120)
     again = time.monotonic() - pressed
     print(f"PASS: the guess of {LENGTH} characters was answered after {answered:.1f} s, whole, "
           f"and the window answered again after {again:.1f} s")
