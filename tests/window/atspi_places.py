@@ -110,7 +110,8 @@ def fail(what, reported, drawn):
              f"drawn at {drawn}")
 
 
-desktop = Desktop(env={variable: value})
+# Room for the window at scale 3.
+desktop = Desktop(screen="1280x1024x24", env={variable: value})
 try:
     window = desktop.start(game_path)
     guess, entry = new_round(window)
