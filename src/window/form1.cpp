@@ -1,8 +1,10 @@
 #include "form1.h"
 
 #include "authorship.h"
+#include "contrast.h"
 #include "face/trefomaticon.h"
 #include "form1texts.h"
+#include "runtime/desktopcontrast.h"
 #include "widgets/autosizelabel.h"
 #include "widgets/controlaccessibility.h"
 #include "widgets/guessedit.h"
@@ -29,6 +31,7 @@ namespace {
 
 const QColor Green(0, 192, 0);
 constexpr int ClockInterval = 500;
+constexpr double Enhanced = 7;
 
 // The layout is drawn in twips; 15 of them make a pixel.
 QRect fromTwips(int left, int top, int width, int height)
@@ -203,6 +206,8 @@ Form1::Form1(QWidget *parent)
     , Label5(hiddenLabel(fromTwips(0, 0, 975, 375), this))
     , Label2(hiddenLabel(fromTwips(0, 720, 975, 375), this))
     , Timer1(clock(this))
+    , m_background(Green)
+    , m_highContrastAsked(desktopAsksForHighContrast())
 {
     const std::pair<QObject *, const char *> names[] = {
         { Label1, "Label1" },     { Hlaska1, "Hlaska1" },   { Text1, "Text1" },
@@ -218,6 +223,7 @@ Form1::Form1(QWidget *parent)
     setWindowIcon(trefomatIcon());
     setFixedSize(fromTwips(0, 0, 4560, 1875).size());
     Command3->setAccessibleDescription(Form1Texts::AboutDescription);
+    useDesktopColoursWhereAsked();
     Command5->setEnabled(false);
     // The clock runs from the start, but its ticks reach the label only once the window is
     // on the screen: a label that changes while its window is hidden is held by screen
@@ -289,11 +295,40 @@ void Form1::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+// White on green stands 2.5:1 apart. Where the desktop asks for high contrast, by its
+// setting or by a palette of its theme's, the window takes the desktop's own window colours,
+// or black on white where those stand less than 7:1 apart; the hidden labels take the new
+// background, so that they stay unseen.
+void Form1::useDesktopColoursWhereAsked()
+{
+    QColor background = Green;
+    QColor bright = Qt::white;
+    QColor dark = Qt::black;
+    const QPalette desktop = QApplication::palette();
+    if (m_highContrastAsked || isHighContrast(desktop)) {
+        background = desktop.color(QPalette::Window);
+        bright = desktop.color(QPalette::WindowText);
+        if (contrastRatio(background, bright) < Enhanced) {
+            background = Qt::white;
+            bright = Qt::black;
+        }
+        dark = bright;
+    }
+    m_background = background;
+    for (QWidget *label : { static_cast<QWidget *>(Label1), static_cast<QWidget *>(Hlaska1) })
+        setTextColour(label, bright);
+    for (QWidget *label : { Label3, Label4 })
+        setTextColour(label, dark);
+    for (QWidget *label : { Cislo1, Label5, Label2 })
+        setTextColour(label, background);
+    update();
+}
+
 // Painted rather than set in the palette, which would pass the green on to the buttons and
 // the entry field; those keep the platform's colours.
 void Form1::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), Green);
+    QPainter(this).fillRect(rect(), m_background);
 }
 
 // Closing never asks and is never refused.

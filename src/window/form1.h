@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class AutoSizeLabel;
@@ -44,6 +45,10 @@ signals:
 private:
     void placeCentred();
     void drawUnseen();
+    void useDesktopColoursWhereAsked();
+
+    QColor m_background;
+    const bool m_highContrastAsked;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

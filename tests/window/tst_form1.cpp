@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 class TestForm1 : public QObject
 {
     Q_OBJECT
@@ -27,6 +30,8 @@ private slots:
     void showsItsTextsAtCreation();
     void drawsTextsInTheirColoursAndFonts_data();
     void drawsTextsInTheirColoursAndFonts();
+    void takesAHighContrastPalette_data();
+    void takesAHighContrastPalette();
     void entryTakesAnyLength();
     void labelsNeverRenderMarkup();
     void statusLineWidensForALongAnswerKeepingItsLeftEdge();
@@ -212,6 +217,77 @@ void TestForm1::drawsTextsInTheirColoursAndFonts()
              qPrintable(QFontInfo(label->font()).family()));
     QCOMPARE(label->font().pointSizeF(), points);
     QCOMPARE(label->font().bold(), bold);
+}
+
+void TestForm1::takesAHighContrastPalette_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("selection");
+    QTest::addColumn<QColor>("selectedText");
+
+    QTest::newRow("dark") << QColor(Qt::black) << QColor(Qt::white) << QColor(Qt::cyan)
+                          << QColor(Qt::black);
+    QTest::newRow("light") << QColor(Qt::white) << QColor(Qt::black) << QColor(Qt::darkBlue)
+                           << QColor(Qt::white);
+    QTest::newRow("yellow on black")
+        << QColor(Qt::black) << QColor(Qt::yellow) << QColor(Qt::yellow) << QColor(Qt::black);
+}
+
+namespace {
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+        + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &one, const QColor &other)
+{
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+} // namespace
+
+// A desktop theme's palette whose every text stands 7:1 from its background is a request
+// for high contrast: every label is drawn 7:1 from the window, the hidden ones in the
+// window's colour, in the layout's places. Without it the colours stay.
+void TestForm1::takesAHighContrastPalette()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    QFETCH(QColor, selection);
+    QFETCH(QColor, selectedText);
+
+    const QPalette platform = QApplication::palette();
+    Form1 plain;
+    QPalette theme;
+    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })
+        theme.setColor(role, window);
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        theme.setColor(role, text);
+    theme.setColor(QPalette::Highlight, selection);
+    theme.setColor(QPalette::HighlightedText, selectedText);
+    QApplication::setPalette(theme);
+    Form1 form;
+    QApplication::setPalette(platform);
+    // Where no control lies.
+    const QColor background = form.grab().toImage().pixelColor(300, 60);
+    QCOMPARE(background, window);
+    for (const char *visible : { "Label1", "Hlaska1", "Label3", "Label4" }) {
+        const QColor colour = control(form, visible)->palette().color(QPalette::WindowText);
+        QVERIFY2(contrast(colour, background) >= 7, visible);
+    }
+    for (const char *hidden : { "Cislo1", "Label5", "Label2" })
+        QCOMPARE(control(form, hidden)->palette().color(QPalette::WindowText), background);
+    for (const char *name : { "Label1", "Hlaska1", "Text1", "Command1", "Label3", "Label4" })
+        QCOMPARE(control(form, name)->geometry(), control(plain, name)->geometry());
+    QCOMPARE(plain.grab().toImage().pixelColor(300, 60), QColor(0, 192, 0));
 }
 
 void TestForm1::entryTakesAnyLength()
