@@ -207,7 +207,6 @@ Form1::Form1(QWidget *parent)
     , Label2(hiddenLabel(fromTwips(0, 720, 975, 375), this))
     , Timer1(clock(this))
     , m_background(Green)
-    , m_highContrastAsked(desktopAsksForHighContrast())
 {
     const std::pair<QObject *, const char *> names[] = {
         { Label1, "Label1" },     { Hlaska1, "Hlaska1" },   { Text1, "Text1" },
@@ -245,6 +244,7 @@ void Form1::open()
     QCoreApplication::instance()->installEventFilter(this);
     emit Load();
     QCoreApplication::instance()->removeEventFilter(this);
+    askDesktopForContrast();
     placeCentred();
     Text1->setFocus();
     show();
@@ -267,6 +267,7 @@ void Form1::drawUnseen()
 {
     if (isVisible())
         return;
+    askDesktopForContrast();
     const qreal ratio = screen()->devicePixelRatio();
     QImage unseen(size() * ratio, QImage::Format_RGB32);
     unseen.setDevicePixelRatio(ratio);
@@ -293,6 +294,18 @@ void Form1::showEvent(QShowEvent *event)
 {
     Timer1->blockSignals(false);
     QWidget::showEvent(event);
+}
+
+// Asked once, before the window is first drawn: while a box of the load handler waits for
+// the player where there is one, so that the asking delays neither the box nor the window.
+void Form1::askDesktopForContrast()
+{
+    if (m_contrastAsked)
+        return;
+    m_contrastAsked = true;
+    m_highContrastAsked = desktopAsksForHighContrast();
+    if (m_highContrastAsked)
+        useDesktopColoursWhereAsked();
 }
 
 // White on green stands 2.5:1 apart. Where the desktop asks for high contrast, by its

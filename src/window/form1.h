@@ -45,10 +45,12 @@ signals:
 private:
     void placeCentred();
     void drawUnseen();
+    void askDesktopForContrast();
     void useDesktopColoursWhereAsked();
 
     QColor m_background;
-    const bool m_highContrastAsked;
+    bool m_contrastAsked = false;
+    bool m_highContrastAsked = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
