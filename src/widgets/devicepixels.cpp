@@ -12,8 +12,13 @@ struct Scale
     QPointF origin;
 };
 
+// On Wayland the ratio takes in the compositor's scale of its output, which the places
+// assistive technology reads there do not count, and no client learns where its windows
+// stand: there the places go as Qt gives them.
 Scale scaleOf(const QWindow *window)
 {
+    if (QGuiApplication::platformName().startsWith(u"wayland"))
+        return {};
     const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen();
     const qreal ratio = window ? window->devicePixelRatio() : qGuiApp->devicePixelRatio();
     return { ratio, screen ? QPointF(screen->geometry().topLeft()) : QPointF() };

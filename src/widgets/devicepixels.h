@@ -7,7 +7,7 @@ class QWindow;
 // Where a rectangle in Qt's unscaled screen coordinates is drawn, in the screen's own
 // pixels: what a magnifier or a screen reader's highlight needs. Scaled as Qt scales the
 // window's place to its native one, about the screen's top left corner, each edge
-// rounded. Without a window, as on the primary screen.
+// rounded. Without a window, as on the primary screen. On Wayland, unchanged.
 QRect toDevicePixels(const QRectF &unscaled, const QWindow *window);
 // And back, for a point assistive technology asks about.
 QPointF fromDevicePixels(const QPointF &device, const QWindow *window);
