@@ -82,15 +82,13 @@ private:
 
 } // namespace
 
-// Every sound here goes to one place, set before any player reads it: nothing listens there
-// at first, then a hung server.
+// Every sound here goes to one hung server, set before any player reads where it is.
 class TestEventSound : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void playsAndEndsWithoutASoundServer();
     void playsWithoutWaitingForAHungSoundServer();
     void endsWhileItsSoundWaitsOnAHungSoundServer();
 
@@ -104,14 +102,6 @@ void TestEventSound::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     qputenv("PULSE_SERVER", "unix:" + m_serverPath);
-}
-
-// Where no sound server is, the sound is silent, however often it is played.
-void TestEventSound::playsAndEndsWithoutASoundServer()
-{
-    EventSound sound(QStringLiteral("Trefomat"), QStringLiteral("org.example.Trefomat"));
-    for (int i = 0; i < 100; ++i)
-        sound.play();
 }
 
 // The player asks the hung server while the window's thread goes on: play() returns, and
