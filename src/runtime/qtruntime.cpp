@@ -1,6 +1,7 @@
 #include "qtruntime.h"
 
 #include "boxstyle.h"
+#include "freedmemory.h"
 #include "numbertext.h"
 
 #include <QApplication>
@@ -16,8 +17,6 @@
 #include <QWindow>
 
 #include <algorithm>
-
-#include <malloc.h>
 
 namespace {
 
@@ -193,9 +192,7 @@ void QtRuntime::SoundBeep()
 void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QString &title)
 {
     showBox(text, style, title);
-    // What the box and whatever ran while it waited have freed lies scattered over the heap,
-    // where the allocator would keep it; given back, it costs the system nothing.
-    malloc_trim(0);
+    giveBackFreedMemory();
 }
 
 void QtRuntime::showBox(const QString &text, MessageStyle style, const QString &title)

@@ -5,6 +5,7 @@
 #include "face/trefomaticon.h"
 #include "form1texts.h"
 #include "runtime/desktopcontrast.h"
+#include "runtime/freedmemory.h"
 #include "widgets/autosizelabel.h"
 #include "widgets/controlaccessibility.h"
 #include "widgets/guessedit.h"
@@ -286,6 +287,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
         placeCentred();
+        // Once the first paint is done.
+        QMetaObject::invokeMethod(this, &giveBackFreedMemory, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
