@@ -1,13 +1,19 @@
 #!/bin/sh
-# Installs the build into a temporary prefix and checks that every file lands where the
-# freedesktop and Debian conventions look for it, and that the metadata validates.
-# Usage: check_install.sh BUILD_DIR APP_ID
+# Builds the game into a folder of its own, so that nothing a build folder still holds from
+# before can stand in for what the build makes, installs it into a temporary prefix, and
+# checks that every file lands where the freedesktop and Debian conventions look for it, and
+# that the metadata validates.
+# Usage: check_install.sh SOURCE_DIR APP_ID
 set -eu
-build=$1
+top=$1
 id=$2
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+build=$dir/build
+prefix=$dir/prefix
 
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected="games/trefomat
@@ -24,7 +30,7 @@ done
 actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 if [ "$actual" != "$(echo "$expected" | sort)" ]; then
     echo "installed files differ from the expected ones:"
-    echo "$actual" | diff -u - "$(printf '%s\n' "$expected" | sort > "$prefix/.expected"; echo "$prefix/.expected")" || true
+    echo "$actual" | diff -u - "$(printf '%s\n' "$expected" | sort > "$dir/expected"; echo "$dir/expected")" || true
     exit 1
 fi
 for size in 16 32 256; do

@@ -2,20 +2,72 @@
 """A held key is one press: Space held down on "Zkus" for several seconds, with the X
 server repeating the key as a keyboard does, submits one guess. Real key events through
 XTEST under the test's own Xvfb; the guesses are counted by the status line's name changes
-on the accessibility bus, one for each answer, the same answer again included.
+on the accessibility bus, one for each answer, the same answer again included. Qt tells a
+repeat from a release only by the events it has read at that moment, so a game that does not
+ask X for detectable auto-repeat miscounts only now and then: the key events X delivers to
+the game are recorded too, and while the key is held they must hold no release.
 Run inside dbus-run-session. Usage: held_key.py GAME
 """
 import os
 import sys
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
+from Xlib import X, display  # noqa: E402
+from Xlib.ext import record  # noqa: E402
+from Xlib.protocol import rq  # noqa: E402
 from desktopsession import ENTRY, Desktop, new_round, text_of, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
 HELD_MS = 4000
 ANSWER = "Číslo 100 je mimo rozsah !"
+
+
+
+class DeliveredKeys:
+    """The key events the X server delivers to the client that owns the window, through the
+    RECORD extension, as (type, keycode), from the moment the recording has begun."""
+
+    def __init__(self, name, window):
+        self.control = display.Display(name)
+        self.data = display.Display(name)
+        self.events = []
+        self.begun = False
+        self.context = self.control.record_create_context(0, [window], [{
+            "core_requests": (0, 0), "core_replies": (0, 0),
+            "ext_requests": (0, 0, 0, 0), "ext_replies": (0, 0, 0, 0),
+            "delivered_events": (X.KeyPress, X.KeyRelease), "device_events": (0, 0),
+            "errors": (0, 0), "client_started": False, "client_died": False}])
+        # The context must exist on the server before the other connection enables it.
+        self.control.sync()
+        self.thread = threading.Thread(
+            target=lambda: self.data.record_enable_context(self.context, self._got), daemon=True)
+        self.thread.start()
+        wait_for("the recording of key events", lambda: self.begun)
+
+    def _got(self, reply):
+        if reply.category == record.StartOfData:
+            self.begun = True
+        if reply.category != record.FromServer:
+            return
+        data = reply.data
+        while data:
+            event, data = rq.EventField(None).parse_binary_value(data, self.data.display, None,
+                                                                  None)
+            self.events.append((event.type, event.detail))
+
+    def count(self, kind, keycode):
+        return sum(1 for event in list(self.events) if event == (kind, keycode))
+
+    def close(self):
+        self.control.record_disable_context(self.context)
+        self.control.sync()
+        self.thread.join(10)
+        self.control.record_free_context(self.context)
+        self.control.close()
+
 
 # A quick repeat, 500 a second after 100 ms, gives Qt many chances to miscount; the window
 # manager gives the game the focus, as on a desktop.
@@ -29,6 +81,8 @@ try:
     for _ in range(5):
         desktop.keyboard.tap("Tab")
     wait_for("focus on Zkus", lambda: guess.getState().contains(pyatspi.STATE_FOCUSED))
+    space = desktop.keyboard._code("space")
+    delivered = DeliveredKeys(desktop.display, desktop.x_window("Trefomat!").id)
 
     answers = []
     failure = []
@@ -60,6 +114,15 @@ try:
     pyatspi.Registry.start()
     if failure:
         sys.exit("FAIL: " + failure[0])
+    wait_for("the release recorded", lambda: delivered.count(X.KeyRelease, space) >= 1)
+    delivered.close()
+    presses = delivered.count(X.KeyPress, space)
+    releases = delivered.count(X.KeyRelease, space)
+    if releases != 1 or presses < 2:
+        sys.exit(f"FAIL: Space held for {HELD_MS / 1000:g} s reached the game as {presses} "
+                 f"presses and {releases} releases: X repeats it with a release before every "
+                 "press")
+    print(f"PASS: Space held reached the game as {presses} presses, its repeats, and one release")
     if len(answers) != 1:
         sys.exit(f"FAIL: Space held for {HELD_MS / 1000:g} s on Zkus gave {len(answers)} guesses")
     print(f"PASS: Space held for {HELD_MS / 1000:g} s on Zkus gave one guess")
