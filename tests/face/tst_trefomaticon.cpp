@@ -21,7 +21,7 @@ enum class Meant {
 struct Sample
 {
     QPoint at;
-    Meant meant;
+    Meant meant = Meant::Transparent;
 };
 
 bool looks(QRgb pixel, Meant meant)
