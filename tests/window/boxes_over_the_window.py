@@ -11,8 +11,9 @@ Usage: boxes_over_the_window.py GAME MODE
                  mutter's log about an invalid transient
   mutter-wayland the same mutter, the game on native Wayland, seen through mutter's screen
                  cast and driven through the accessibility bus and mutter's remote desktop:
-                 the help box and the goodbye box after the compositor's close come up and
-                 stand whole on the screen, where they stand against the window is said
+                 the help box and the goodbye box after the compositor's close are the
+                 window's children and stand whole on the screen; where they stand against
+                 the window is said
 """
 import glob
 import os
@@ -605,7 +606,11 @@ def mutter_wayland():
         keyboard = RemoteKeyboard()
         env = dict(mutter.env, WAYLAND_DISPLAY=mutter.socket, QT_QPA_PLATFORM="wayland",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-        game = subprocess.Popen([game_path], env=env)
+        # The game's requests to the compositor, which say which toplevel is whose child.
+        env["WAYLAND_DEBUG"] = "1"
+        protocol_log = os.path.join(mutter.home, "wayland-requests.log")
+        with open(protocol_log, "w", encoding="utf-8") as requests:
+            game = subprocess.Popen([game_path], env=env, stderr=requests)
         app = wait_for("game on the accessibility bus", lambda: desktop_app_of(game.pid))
 
         def box_ok(title):
@@ -651,12 +656,50 @@ def mutter_wayland():
         code = game.wait(timeout=30)
         if code != 0:
             sys.exit(f"FAIL: the game ended with {code}")
+        check_parents(protocol_log)
         check_log(mutter)
     finally:
         if game is not None and game.poll() is None:
             game.kill()
             game.wait()
         mutter.close()
+
+
+def toplevels(protocol_log):
+    """Each toplevel the game made, in order: its title and the toplevel it asked to be the
+    child of, by the ids the protocol gave them while they lived."""
+    alive, made = {}, []
+    with open(protocol_log, encoding="utf-8", errors="replace") as requests:
+        for line in requests:
+            if "-> xdg_toplevel@" not in line:
+                continue
+            found = re.search(r"xdg_toplevel@(\d+)\.(\w+)\((.*)\)", line)
+            if found is None:
+                continue
+            number, request, arguments = found.groups()
+            toplevel = alive.setdefault(number, {"id": number, "title": None, "parent": None})
+            if request == "set_title":
+                toplevel["title"] = arguments.strip('"')
+            elif request == "set_parent":
+                parent = re.search(r"xdg_toplevel@(\d+)", arguments)
+                toplevel["parent"] = parent and parent.group(1)
+            elif request == "destroy":
+                made.append(alive.pop(number))
+    return made + list(alive.values())
+
+
+def check_parents(protocol_log):
+    made = toplevels(protocol_log)
+    window = next((t for t in made if t["title"] == "Trefomat!"), None)
+    if window is None:
+        sys.exit("FAIL: the game asked for no toplevel titled Trefomat!")
+    for toplevel in made:
+        expected = None if toplevel["title"] in ("Start", "Trefomat!") else window["id"]
+        print(f"toplevel {toplevel['title']}: parent {toplevel['parent']}")
+        if toplevel["parent"] != expected:
+            sys.exit(f"FAIL: the toplevel {toplevel['title']} has the parent "
+                     f"{toplevel['parent']}, not {expected}")
+    print("PASS: on native Wayland every box after the Start box is the window's child")
 
 
 def desktop_app_of(pid):
