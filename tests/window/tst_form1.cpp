@@ -23,6 +23,7 @@ class TestForm1 : public QObject
 private slots:
     void isAFixedGreenWindowTitledTrefomat();
     void opensCentredOnTheScreen();
+    void staysUnseenWhileTheLoadHandlersBoxWaits();
     void iconHasTheSixteenClassicColoursAt32Pixels();
     void placesEveryControlOnItsTwips_data();
     void placesEveryControlOnItsTwips();
@@ -82,6 +83,27 @@ void TestForm1::opensCentredOnTheScreen()
     QCOMPARE(form.windowHandle()->frameMargins(), QMargins(2, 2, 2, 2));
     const QRect available = form.screen()->availableGeometry();
     QTRY_VERIFY((form.frameGeometry().center() - available.center()).manhattanLength() <= 1);
+}
+
+// While a box of the load handler waits for the player, the window is made ready where
+// nobody sees it: it is neither shown nor a native window that assistive technology could
+// list before it is opened.
+void TestForm1::staysUnseenWhileTheLoadHandlersBoxWaits()
+{
+    Form1 form;
+    bool waited = false;
+    connect(&form, &Form1::Load, this, [&] {
+        QWidget box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QCoreApplication::processEvents();
+        QVERIFY(!form.isVisible());
+        QVERIFY(!form.windowHandle());
+        waited = true;
+    });
+    form.open();
+    QVERIFY(waited);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
 }
 
 void TestForm1::iconHasTheSixteenClassicColoursAt32Pixels()
