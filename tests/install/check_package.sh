@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Debian package as scripts/package does, with Debian's build flags, and checks
 # it with lintian: no error, no warning, and no hardening tag even among the pedantic and
-# informational ones; that hardening-check finds every hardening feature in its binary; that
+# informational ones; that hardening-check finds every hardening feature in its binary, or
+# where it cannot see one, that every part of the game was built with it; that
 # no RUNPATH of the package or its build sends the loader to the current folder; and that
 # it depends on what the game loads at run time.
 # Usage: check_package.sh SOURCE_DIR
@@ -20,22 +21,32 @@ fi
 root=$dir/root
 dpkg-deb -x "$package" "$root"
 game=$root/usr/games/trefomat
-report=$(hardening-check "$game")
+# It exits non-zero for any feature it does not find; each is judged below.
+report=$(hardening-check "$game" || true)
 echo "$report"
 for feature in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
     "Read-only relocations" "Immediate binding" "Stack clash protection" \
     "Control flow integrity"; do
     echo "$report" | grep -q "^ $feature: yes" && continue
     # hardening-check finds the stack probes only in a function whose frame is larger than
-    # a page; the game has none, and then every part of it must have been compiled with them,
-    # as the debugging information of the unstripped build says.
-    if [ "$feature" = "Stack clash protection" ] \
-        && echo "$report" | grep -q "^ $feature: unknown, no -fstack-clash-protection instructions found"; then
+    # a page, and the control-flow marks only where the C start-up files carry them too,
+    # which bookworm's do not. Then every part of the game must have been compiled with
+    # them, as the debugging information of the unstripped build says.
+    case "$feature" in
+    "Stack clash protection")
+        expected="unknown, no -fstack-clash-protection instructions found"
+        flag=-fstack-clash-protection ;;
+    "Control flow integrity")
+        expected="no, not found"
+        flag=-fcf-protection ;;
+    *) expected="" ;;
+    esac
+    if [ -n "$expected" ] && echo "$report" | grep -q "^ $feature: $expected"; then
         units=$(readelf --debug-dump=info "$dir/build/src/trefomat" | grep -c "DW_AT_producer")
-        probed=$(readelf --debug-dump=info "$dir/build/src/trefomat" | grep "DW_AT_producer" \
-            | grep -c -- "-fstack-clash-protection")
-        if [ "$units" -gt 0 ] && [ "$probed" -eq "$units" ]; then
-            echo "stack clash protection: all $units compilation units of the game built with it"
+        built=$(readelf --debug-dump=info "$dir/build/src/trefomat" | grep "DW_AT_producer" \
+            | grep -c -- "$flag")
+        if [ "$units" -gt 0 ] && [ "$built" -eq "$units" ]; then
+            echo "$feature: all $units compilation units of the game built with $flag"
             continue
         fi
     fi
