@@ -11,6 +11,7 @@ Run inside dbus-run-session. Usage: orca_reads_the_game.py GAME LOCALE
 import locale
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -34,8 +35,10 @@ ROLE_WORDS = {
 class Speech:
     """What Orca said, utterance by utterance, from its log."""
 
-    def __init__(self, path):
+    def __init__(self, path, orca, idle_path):
         self.path = path
+        self.orca = orca
+        self.idle_path = idle_path
         self.mark()
 
     def all(self):
@@ -60,25 +63,33 @@ class Speech:
         except SystemExit as failure:
             sys.exit(f"{failure}; Orca said {self.new()}")
 
-    def command(self, what, press, said, tries=3, seconds=10):
-        """What Orca says to one of its commands. Orca answers keys while the key waits:
-        one it is too busy to answer in time goes on to the game unheard, and the player,
-        hearing nothing, presses it again."""
-        for _ in range(tries):
-            self.mark()
-            press()
-            deadline = time.monotonic() + seconds
-            while time.monotonic() < deadline:
-                line = next((line for line in self.new() if said(line)), None)
-                if line is not None:
-                    return line
-                time.sleep(0.05)
-        sys.exit(f"FAIL: no Orca to say {what} to {tries} presses; Orca said {self.new()}")
+    def command(self, what, press, said):
+        """What Orca says to one of its commands. Orca answers a key while the game's toolkit
+        holds it back, for a tenth of a second: a key that finds Orca busy with earlier events
+        goes on to the game unheard. So the key waits until Orca has handled them all."""
+        self.orca_idle()
+        self.mark()
+        press()
+        return self.wait_said(what, said)
+
+    def orca_idle(self):
+        """Once Orca has handled every event that has reached it."""
+        def idle_reports():
+            try:
+                with open(self.idle_path, encoding="utf-8") as idle:
+                    return len(idle.readlines())
+            except FileNotFoundError:
+                return 0
+        before = idle_reports()
+        self.orca.send_signal(signal.SIGUSR1)
+        wait_for("Orca to have handled every event", lambda: idle_reports() > before or None)
 
 
 def ask_for_the_status_bar(desktop, speech, answer, said):
     """Read status bar (the first press reads the title) gives the status bar and the answer
-    alone; Where Am I, the focused button; each named by the locale's role word."""
+    alone; Where Am I, the focused button; each named by the locale's role word. The two
+    presses follow each other at once, as a double press must: both reach Orca before the
+    title it reads for the first."""
     speech.command("the status bar", lambda: orca_key(desktop, "KP_Enter", presses=2),
                    lambda line: answer in line)
     lines = speech.new()
@@ -180,10 +191,11 @@ desktop = Desktop(window_manager=True,
                   env={"SPEECHD_CMD": "/nonexistent", "GSETTINGS_BACKEND": "memory",
                        "LC_ALL": language, "LANG": language})
 log = os.path.join(desktop.home, "speech.log")
+idle = os.path.join(desktop.home, "orca-idle.log")
 orca = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                      "orca_speech.py"), log],
+                                                      "orca_speech.py"), log, idle],
                         env=desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-speech = Speech(log)
+speech = Speech(log, orca, idle)
 said = {}
 try:
     wait_for("Orca to start", lambda: speech.all() or None, 60)
