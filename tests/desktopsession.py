@@ -192,6 +192,11 @@ class SoundServer:
             # machine.
             wait_for("PipeWire", lambda: self._running() and self._answers(
                 ["pw-cli", "info", "0"]))
+            # pactl, asking meanwhile whether the server is up, makes the folder of the
+            # server's socket too; pipewire-pulse ends where the folder comes between its
+            # look and its mkdir, so it is there before either starts.
+            os.makedirs(os.path.join(env["XDG_RUNTIME_DIR"], "pulse"), mode=0o700,
+                        exist_ok=True)
             self._start("wireplumber")
             self._start("pipewire-pulse")
             wait_for("sound server", lambda: self._running() and self._answers(["pactl", "info"]))
