@@ -132,28 +132,23 @@ class GameOnX:
             xtest.fake_input(self.x, X.KeyRelease, code)
         self.x.sync()
 
-    def tap_until(self, keys, what, done):
-        """Taps the keys until done() gives something: a key that comes before Qt has taken
-        the focus its window was given is lost, and so is a shortcut that comes before the
-        window is active to Qt."""
-        def tapped():
-            self.tap(*keys)
-            deadline = time.monotonic() + 1
-            while time.monotonic() < deadline:
-                found = done()
-                if found is not None and found is not False:
-                    return found
-                time.sleep(0.05)
-            return None
-        return wait_for(what, tapped)
+    def tap_once(self, keys, to, what, done):
+        """Taps the keys once the window titled to has the focus, and waits until done()
+        gives something. Once. A key tapped again where the first is slow to show would act
+        twice: Alt+F4 would close the goodbye box it opened, and mutter, seeing the later
+        key, would keep the focus from the box the first one opened."""
+        self.shown(to)
+        self.tap(*keys)
+        return wait_for(what, done)
 
     def open_box(self, keys, title):
         """Opens the box with the keys; gives it once it has the focus."""
-        self.tap_until(keys, f"{title} opened", lambda: self.windows().get(title))
+        self.tap_once(keys, "Trefomat!", f"{title} opened", lambda: self.windows().get(title))
         return self.shown(title)
 
     def dismiss(self, title):
-        self.tap_until(("Return",), f"{title} dismissed", lambda: title not in self.windows())
+        self.tap_once(("Return",), title, f"{title} dismissed",
+                      lambda: title not in self.windows())
         self.shown("Trefomat!")
 
     def transient_for(self, window):
@@ -253,7 +248,7 @@ def says_goodbye(game, way, window):
     goodbye = game.shown("Konec")
     check_transient(game, f"goodbye after {way}", goodbye, window)
     check_centred(f"goodbye after {way}", game.frame(goodbye), game.frame(window))
-    game.tap_until(("Return",), "the game's end", lambda: game.process.poll() is not None)
+    game.tap_once(("Return",), "Konec", "the game's end", lambda: game.process.poll() is not None)
     game.ended(way)
 
 
@@ -281,7 +276,7 @@ def openbox():
         game.tap("Control_L", "q")
         game.tap("F1")
         game.dismiss("Nápověda")
-        game.tap_until(("Control_L", "n"), "a round begun by Ctrl+N",
+        game.tap_once(("Control_L", "n"), "Trefomat!", "a round begun by Ctrl+N",
                        lambda: round_begun(game))
         if set(game.windows()) != {"Trefomat!"}:
             sys.exit(f"FAIL: a shortcut acted while a box was open: {sorted(game.windows())}")
@@ -294,21 +289,23 @@ def openbox():
             title, box = game.new_box({"Trefomat!"} | set(titles))
             check_transient(game, f"About box {title}", box, window)
             titles.append(title)
-            game.tap_until(("Return",), f"{title} dismissed", lambda: title not in game.windows())
+            game.tap_once(("Return",), title, f"{title} dismissed",
+                          lambda: title not in game.windows())
         game.shown("Trefomat!")
         print(f"PASS: the five About boxes are transient for the window: {titles}")
 
         def goodbye(game):
             return game.windows().get("Konec")
 
+        def shortcut(*keys):
+            return lambda game, window: game.tap_once(keys, "Trefomat!", "goodbye",
+                                                      lambda: goodbye(game))
+
         ways = [("Konec hry", lambda game, window: press_button(game, "Konec hry")),
-                ("Ctrl+Q", lambda game, window: game.tap_until(("Control_L", "q"), "goodbye",
-                                                               lambda: goodbye(game))),
-                ("Ctrl+W", lambda game, window: game.tap_until(("Control_L", "w"), "goodbye",
-                                                               lambda: goodbye(game))),
+                ("Ctrl+Q", shortcut("Control_L", "q")),
+                ("Ctrl+W", shortcut("Control_L", "w")),
                 ("the close box", lambda game, window: game.close_box(window)),
-                ("Alt+F4", lambda game, window: game.tap_until(("Alt_L", "F4"), "goodbye",
-                                                               lambda: goodbye(game)))]
+                ("Alt+F4", shortcut("Alt_L", "F4"))]
         for number, (way, end) in enumerate(ways):
             if number > 0:
                 game, window = new_game()
