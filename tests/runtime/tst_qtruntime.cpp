@@ -1,4 +1,5 @@
 #include "boxdismisser.h"
+#include "contrastratio.h"
 
 #include "runtime/focusringstyle.h"
 #include "runtime/qtruntime.h"
@@ -51,23 +52,6 @@ private slots:
 };
 
 namespace {
-
-double luminance(const QColor &colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
-        + 0.0722 * linear(colour.blueF());
-}
-
-// WCAG's contrast ratio, from 1 to 21.
-double contrast(const QColor &one, const QColor &other)
-{
-    const double first = luminance(one);
-    const double second = luminance(other);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 // The colour most of the inside of a picture shows.
 QColor mostOf(const QImage &picture, int margin)

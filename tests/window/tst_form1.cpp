@@ -1,3 +1,5 @@
+#include "contrastratio.h"
+
 #include "widgets/autosizelabel.h"
 #include "widgets/guessedit.h"
 #include "widgets/hiddenlabel.h"
@@ -255,26 +257,6 @@ void TestForm1::takesAHighContrastPalette_data()
     QTest::newRow("yellow on black")
         << QColor(Qt::black) << QColor(Qt::yellow) << QColor(Qt::yellow) << QColor(Qt::black);
 }
-
-namespace {
-
-double luminance(const QColor &colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
-        + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor &one, const QColor &other)
-{
-    const double first = luminance(one);
-    const double second = luminance(other);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
-} // namespace
 
 // A desktop theme's palette whose every text stands 7:1 from its background is a request
 // for high contrast: every label is drawn 7:1 from the window, the hidden ones in the
