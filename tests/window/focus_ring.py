@@ -104,12 +104,20 @@ try:
     controls = {n.name: n for n in descendants(window) if n.name in CONTROLS}
     wait_for("the focus in the entry", lambda: has_focus(controls[ENTRY]))
 
-    def settled(changed_from=None):
-        """A screenshot once the window has been drawn anew, where it showed another, and
-        stays as it is."""
+    def changed_at(shot, other, name):
+        """Whether the band along the control's edges, where its ring is drawn, shows
+        otherwise: the entry's blinking cursor changes the window, not a button's edges."""
+        left, top, width, height = place(name)
+        return any(shot.pixel(x + dx * k, y + dy * k) != other.pixel(x + dx * k, y + dy * k)
+                   for _, points in sides(left, top, width, height)
+                   for (x, y), (dx, dy) in points for k in range(SEARCHED))
+
+    def settled(changed_from=None, at=None):
+        """A screenshot once the control at has been drawn anew, where it showed otherwise,
+        and the window stays as it is."""
         def still():
             first = desktop.screenshot(x_window)
-            if changed_from is not None and first == changed_from:
+            if changed_from is not None and not changed_at(first, changed_from, at):
                 return None
             return first if desktop.screenshot(x_window) == first else None
         return wait_for("the window to settle", still)
@@ -121,7 +129,7 @@ try:
     for name in order:
         desktop.keyboard.tap("Tab")
         wait_for(f"the focus on {name}", lambda: has_focus(controls[name]))
-        shots[name] = settled(changed_from=shots[before])
+        shots[name] = settled(changed_from=shots[before], at=name)
         before = name
     failures = []
     for name in [ENTRY] + order:
