@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-// A label drawn in the window's own colour: it holds a value of the game on the window
-// without showing it. Assistive technology sees it as invisible and without text, or a
+// A label in the window's own colour that draws none of its text: it holds a value of the
+// game on the window without showing it. Assistive technology sees it as invisible and without text, or a
 // screen reader would read the hidden number aloud.
 class HiddenLabel : public QLabel
 {
@@ -11,4 +11,7 @@ class HiddenLabel : public QLabel
 
 public:
     HiddenLabel(const QColor &background, const QRect &box, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -62,12 +62,11 @@ try:
                 and (text, background) != (WHITE, GREEN):
             failures.append(name)
     window_colour = colours(shot, TEXTS["headline"])[0]
-    # Text drawn in the window's colour can come out a shade off where it is smoothed: a
-    # shade no eye tells apart.
+    # Not even a shade off the window where text would be smoothed onto it.
     for name, box in HIDDEN.items():
-        most = max(contrast(colour, window_colour) for colour in pixels(shot, box))
-        print(f"{name}: at most {most:.3f}:1 from the window")
-        if most > 1.05:
+        off = sorted(set(colour for colour in pixels(shot, box) if colour != window_colour))
+        print(f"{name}: {len(off)} colours off the window's")
+        if off:
             failures.append(name)
     if failures:
         sys.exit(f"FAIL: {failures} as asked for" if mode == "asked" else f"FAIL: {failures}")
