@@ -30,6 +30,26 @@ def wait_for(what, find, seconds=30):
     sys.exit(f"FAIL: no {what} within {seconds} s")
 
 
+def ends_with_zero(process, what, seconds=30):
+    """Fails the test unless the game, told goodbye, ends with 0 within the seconds."""
+    try:
+        code = process.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        sys.exit(f"FAIL: {what}: the game still runs after its goodbye")
+    if code != 0:
+        sys.exit(f"FAIL: {what}: the game ended with {code}")
+
+
+def stop(process):
+    """Ends a helper process, killing it where it does not end within 10 s."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def descendants(node):
     """Every node below, passing over those that go away while they are walked, as a box
     does once it is dismissed."""
@@ -103,6 +123,15 @@ def announced_display(read_fd):
         announced += chunk
     os.close(read_fd)
     return announced.decode().strip()
+
+
+def registry_answers():
+    """True once the accessibility registry answers on the bus."""
+    try:
+        pyatspi.Registry.getDesktop(0).childCount
+        return True
+    except Exception:
+        return False
 
 
 class XServer:
@@ -380,7 +409,7 @@ class Desktop:
         self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                     env=self.env)
         wait_for("accessibility bus", lambda: bus_has("org.a11y.Bus"))
-        wait_for("accessibility registry", self._registry_answers)
+        wait_for("accessibility registry", registry_answers)
 
     def settings(self, schema, **values):
         """Writes GSettings values where the keyfile backend reads them."""
@@ -402,14 +431,6 @@ class Desktop:
             with open(messages, encoding="utf-8", errors="replace") as log:
                 said = ": " + log.read().strip()
         sys.exit(f"FAIL: the {what} ended with status {process.returncode}{said}")
-
-    @staticmethod
-    def _registry_answers():
-        try:
-            pyatspi.Registry.getDesktop(0).childCount
-            return True
-        except Exception:
-            return False
 
     def launch(self, game_path, env=None, arguments=(), seconds=30, stderr=None):
         self.game = subprocess.Popen([game_path, *arguments], env=dict(self.env, **(env or {})),

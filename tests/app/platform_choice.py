@@ -10,12 +10,11 @@ Run inside dbus-run-session. Usage: platform_choice.py GAME
 import os
 import subprocess
 import sys
-import tempfile
 import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
-from desktopsession import Desktop, find, press, wait_for  # noqa: E402
+from desktopsession import Desktop, ends_with_zero, find, press, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
 
@@ -81,12 +80,7 @@ def plays_and_ends(desktop, arguments, env=None):
     press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Konec hry"))
     wait_for("Konec box", lambda: desktop.box_ok("Konec"))
     desktop.dismiss("Konec")
-    try:
-        code = desktop.game.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        sys.exit(f"FAIL: with {asked} the game still runs after its goodbye")
-    if code != 0:
-        sys.exit(f"FAIL: with {asked} the game ended with {code}")
+    ends_with_zero(desktop.game, f"with {asked}")
     print(f"PASS: {asked}: the game ran on X and ended with 0")
 
 

@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
 from Xlib import X, protocol  # noqa: E402
-from desktopsession import Desktop, find, press, wait_for  # noqa: E402
+from desktopsession import Desktop, ends_with_zero, find, press, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
 CLOSE_REQUESTS = 3
@@ -38,12 +38,7 @@ def click_close_box(desktop):
 
 def ends_after_one_goodbye(desktop, title):
     desktop.dismiss("Konec")
-    try:
-        code = desktop.game.wait(timeout=10)
-    except Exception:
-        sys.exit(f"FAIL: {title}: the game still runs after its goodbye")
-    if code != 0:
-        sys.exit(f"FAIL: {title}: the game ended with {code}")
+    ends_with_zero(desktop.game, title, seconds=10)
 
 
 def quit_button(desktop):

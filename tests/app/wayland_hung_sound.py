@@ -14,7 +14,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
-from desktopsession import Desktop, find, new_round, press, text_of, wait_for  # noqa: E402
+from desktopsession import (Desktop, ends_with_zero, find, new_round, press,  # noqa: E402
+                            text_of, wait_for)
 
 game_path = sys.argv[1]
 # Well above what a silent stream's dither could make, well below the bell.
@@ -49,12 +50,7 @@ def ends_with_its_goodbye(desktop, window, how):
     press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Konec hry"))
     wait_for("Konec box within 2 s", lambda: desktop.box_ok("Konec"), seconds=2)
     desktop.dismiss("Konec")
-    try:
-        code = desktop.game.wait(timeout=10)
-    except Exception:
-        sys.exit(f"FAIL: {how} the game still runs after its goodbye")
-    if code != 0:
-        sys.exit(f"FAIL: {how} the game ended with {code}")
+    ends_with_zero(desktop.game, how, seconds=10)
     print(f"PASS: {how} the goodbye box came and the game ended with 0")
 
 

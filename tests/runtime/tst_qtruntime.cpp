@@ -67,6 +67,18 @@ QColor mostOf(const QImage &picture, int margin)
     return { most->first };
 }
 
+// Qt's own box of the kind, drawn in the application's style, for a box of ours to be held
+// against; it waits, as ours does, for the player to dismiss it.
+void execQtsOwnBox(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    FocusRingStyle ring;
+    QMessageBox qts(icon, title, text, QMessageBox::Ok);
+    qts.setTextFormat(Qt::PlainText);
+    qts.setStyle(&ring);
+    qts.findChild<QDialogButtonBox *>()->setStyle(&ring);
+    qts.exec();
+}
+
 } // namespace
 
 void TestQtRuntime::showsAModalBoxWithOnlyOk_data()
@@ -117,14 +129,8 @@ void TestQtRuntime::drawsBoxesAsQtDoes()
     BoxDismisser player;
     runtime.ShowMessage(QStringLiteral("Tuto hru pro Vaše potěšení vyrobil\r\ntým Trefomat !"),
                         style, QStringLiteral("Start"));
-    QMessageBox qts(icon, QStringLiteral("Start"),
-                    QStringLiteral("Tuto hru pro Vaše potěšení vyrobil\ntým Trefomat !"),
-                    QMessageBox::Ok);
-    qts.setTextFormat(Qt::PlainText);
-    FocusRingStyle ring;
-    qts.setStyle(&ring);
-    qts.findChild<QDialogButtonBox *>()->setStyle(&ring);
-    qts.exec();
+    execQtsOwnBox(icon, QStringLiteral("Start"),
+                  QStringLiteral("Tuto hru pro Vaše potěšení vyrobil\ntým Trefomat !"));
 
     QCOMPARE(player.seen.size(), 2);
     QCOMPARE(player.seen[0].picture.devicePixelRatio(), qApp->devicePixelRatio());
@@ -270,13 +276,7 @@ void TestQtRuntime::givesOkTheIconThemesOwnIcon()
     BoxDismisser player;
     runtime.ShowMessage(QStringLiteral("Enjoy !"), MessageStyle::Question,
                         QStringLiteral("Nápověda"));
-    QMessageBox qts(QMessageBox::Question, QStringLiteral("Nápověda"), QStringLiteral("Enjoy !"),
-                    QMessageBox::Ok);
-    qts.setTextFormat(Qt::PlainText);
-    FocusRingStyle ring;
-    qts.setStyle(&ring);
-    qts.findChild<QDialogButtonBox *>()->setStyle(&ring);
-    qts.exec();
+    execQtsOwnBox(QMessageBox::Question, QStringLiteral("Nápověda"), QStringLiteral("Enjoy !"));
 
     QCOMPARE(player.seen.size(), 2);
     QCOMPARE(player.seen[0].picture, player.seen[1].picture);

@@ -22,7 +22,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from Xlib import X, XK, Xatom, display, protocol  # noqa: E402
@@ -32,7 +31,8 @@ import gi  # noqa: E402
 gi.require_version("Gio", "2.0")
 import pyatspi  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
-from desktopsession import Desktop, descendants, find, named, press, wait_for  # noqa: E402
+from desktopsession import (Desktop, descendants, ends_with_zero, find, named,  # noqa: E402
+                            press, registry_answers, stop, wait_for)
 
 game_path, mode = sys.argv[1], sys.argv[2]
 # How far a box's centre may lie from the window's: a frame's odd pixel either way.
@@ -188,12 +188,7 @@ class GameOnX:
                 return event.time
 
     def ended(self, what):
-        try:
-            code = self.process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            sys.exit(f"FAIL: {what}: the game still runs after its goodbye")
-        if code != 0:
-            sys.exit(f"FAIL: {what}: the game ended with {code}")
+        ends_with_zero(self.process, what)
 
     def close(self):
         if self.process.poll() is None:
@@ -422,21 +417,8 @@ class Mutter:
     def close(self):
         for process in reversed(self.processes):
             if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+                stop(process)
         shutil.rmtree(self.home, ignore_errors=True)
-
-
-def registry_answers():
-    try:
-        pyatspi.Registry.getDesktop(0).childCount
-        return True
-    except Exception:
-        return False
 
 
 def call(bus, name, path, interface, method, arguments=None):

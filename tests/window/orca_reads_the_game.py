@@ -19,7 +19,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
-from desktopsession import ENTRY, Desktop, descendants, find, text_of, wait_for  # noqa: E402
+from desktopsession import (ENTRY, Desktop, descendants, find, stop, text_of,  # noqa: E402
+                            wait_for)
 
 game_path, language = sys.argv[1], sys.argv[2]
 CLOCK = re.compile(r"\b\d{1,2}:\d\d:\d\d\b")
@@ -305,9 +306,5 @@ try:
     for line in spoken:
         print("   ", line.replace("\n", " / "))
 finally:
-    orca.terminate()
-    try:
-        orca.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        orca.kill()
+    stop(orca)
     desktop.close()
