@@ -30,6 +30,20 @@ def wait_for(what, find, seconds=30):
     sys.exit(f"FAIL: no {what} within {seconds} s")
 
 
+def app_of(pid):
+    """The application of that process on the accessibility bus, if it is there: one that
+    has just ended can still be listed, and answers nothing."""
+    registry = pyatspi.Registry.getDesktop(0)
+    for i in range(registry.childCount):
+        app = registry.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except GLib.GError:
+            pass
+    return None
+
+
 def ends_with_zero(process, what, seconds=30):
     """Fails the test unless the game, told goodbye, ends with 0 within the seconds."""
     try:
@@ -469,17 +483,8 @@ class Desktop:
         wait_for(f"dismissed {title} box", gone)
 
     def _game_app(self):
-        """This game's application on the bus: one that has just ended can still be listed."""
         self._running(self.game, "game")
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            try:
-                if app is not None and app.get_process_id() == self.game.pid:
-                    return app
-            except GLib.GError:
-                pass
-        return None
+        return app_of(self.game.pid)
 
     def _shown_window(self):
         window = find(self.app, pyatspi.ROLE_FRAME, "Trefomat!")

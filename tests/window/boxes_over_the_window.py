@@ -31,8 +31,8 @@ import gi  # noqa: E402
 gi.require_version("Gio", "2.0")
 import pyatspi  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
-from desktopsession import (Desktop, descendants, ends_with_zero, find, named,  # noqa: E402
-                            press, registry_answers, stop, wait_for)
+from desktopsession import (Desktop, app_of, descendants, ends_with_zero, find,  # noqa: E402
+                            named, press, registry_answers, stop, wait_for)
 
 game_path, mode = sys.argv[1], sys.argv[2]
 # How far a box's centre may lie from the window's: a frame's odd pixel either way.
@@ -323,15 +323,7 @@ def round_begun(game):
 
 def desktop_app(game):
     """The game on the accessibility bus."""
-    registry = pyatspi.Registry.getDesktop(0)
-    for i in range(registry.childCount):
-        app = registry.getChildAtIndex(i)
-        try:
-            if app is not None and app.get_process_id() == game.process.pid:
-                return app
-        except Exception:
-            pass
-    return None
+    return app_of(game.process.pid)
 
 
 class Mutter:
@@ -590,7 +582,7 @@ def mutter_wayland():
         protocol_log = os.path.join(mutter.home, "wayland-requests.log")
         with open(protocol_log, "w", encoding="utf-8") as requests:
             game = subprocess.Popen([game_path], env=env, stderr=requests)
-        app = wait_for("game on the accessibility bus", lambda: desktop_app_of(game.pid))
+        app = wait_for("game on the accessibility bus", lambda: app_of(game.pid))
 
         def box_ok(title):
             box = next((n for n in descendants(app) if named(n, title)
@@ -679,18 +671,6 @@ def check_parents(protocol_log):
             sys.exit(f"FAIL: the toplevel {toplevel['title']} has the parent "
                      f"{toplevel['parent']}, not {expected}")
     print("PASS: on native Wayland every box after the Start box is the window's child")
-
-
-def desktop_app_of(pid):
-    registry = pyatspi.Registry.getDesktop(0)
-    for i in range(registry.childCount):
-        app = registry.getChildAtIndex(i)
-        try:
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except Exception:
-            pass
-    return None
 
 
 if mode == "openbox":
