@@ -1,6 +1,7 @@
 #include "guessedit.h"
 
 #include "characterboundary.h"
+#include "textstretch.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -19,9 +20,9 @@
 
 namespace {
 
-// How much of a long text is drawn on each side of the cursor: far more than the field
-// can show in any font.
-constexpr qsizetype ShownAround = 512;
+// How far around a position the next character or word is looked for in a long text: far
+// further than the field can show.
+constexpr qsizetype SearchedAround = 512;
 // QLineEdit's own margins around its text.
 constexpr int HorizontalMargin = 2;
 // QLineEdit's rectangle around the cursor reaches this far to its left.
@@ -78,39 +79,25 @@ class ShownText
 {
 public:
     ShownText(const QString &all, qsizetype cursor, const QFont &font, const QRect &area)
-        : from(atCharacter(all, std::max<qsizetype>(0, cursor - ShownAround)))
-        , to(atCharacter(all, std::min(all.size(), from + 2 * ShownAround)))
-        , layout(all.mid(from, to - from), font)
+        : stretch(all, cursor, font)
     {
-        QTextOption option(Qt::AlignLeft);
-        option.setTextDirection(Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        line = layout.createLine();
-        layout.endLayout();
         const QFontMetrics metrics(font);
         const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
-        const qreal scroll = std::max<qreal>(0, x(cursor) - area.width() + 1);
+        const qreal scroll = std::max<qreal>(0, stretch.x(cursor) - area.width() + 1);
         origin = QPointF(area.left() - scroll, top);
     }
 
-    // Where a position stands from the left of the laid-out stretch.
-    qreal x(qsizetype position) const
-    {
-        return line.cursorToX(int(std::clamp(position, from, to) - from));
-    }
+    // Where a position stands in the field.
+    qreal x(qsizetype position) const { return origin.x() + stretch.x(position); }
 
     // The position nearest to a place in the field; the ends of the stretch for places
     // beyond it.
     qsizetype offsetAt(qreal place) const
     {
-        return from + line.xToCursor(place - origin.x(), QTextLine::CursorBetweenCharacters);
+        return stretch.positionAt(place - origin.x(), QTextLine::CursorBetweenCharacters);
     }
 
-    const qsizetype from;
-    const qsizetype to;
-    QTextLayout layout;
-    QTextLine line;
+    const TextStretch stretch;
     QPointF origin;
 };
 
@@ -388,8 +375,8 @@ void GuessEdit::moveTo(qsizetype position, bool mark)
 qsizetype GuessEdit::boundary(qsizetype from, int direction, bool words) const
 {
     const QString all = text();
-    const qsizetype start = atCharacter(all, std::max<qsizetype>(0, from - ShownAround));
-    const qsizetype end = atCharacter(all, std::min(all.size(), from + ShownAround));
+    const qsizetype start = atCharacter(all, std::max<qsizetype>(0, from - SearchedAround));
+    const qsizetype end = atCharacter(all, std::min(all.size(), from + SearchedAround));
     QTextBoundaryFinder finder(words ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Grapheme,
                                all.mid(start, end - start));
     finder.setPosition(from - start);
@@ -423,7 +410,7 @@ QRect GuessEdit::cursorArea() const
     if (text().size() <= LongText)
         return cursorRect().adjusted(CursorRectLead, 0, 0, 0);
     const ShownText shown(text(), cursorPosition(), font(), textArea());
-    const int x = qRound(shown.origin.x() + shown.x(cursorPosition()));
+    const int x = qRound(shown.x(cursorPosition()));
     return { x, int(shown.origin.y()), 0, fontMetrics().height() };
 }
 
@@ -554,9 +541,10 @@ void GuessEdit::paintLongText()
     ShownText shown(text(), cursor, font(), contents);
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
-        const qsizetype length = shown.to - shown.from;
-        const qsizetype start = std::clamp<qsizetype>(selectionStart() - shown.from, 0, length);
-        const qsizetype end = std::clamp<qsizetype>(selectionEnd() - shown.from, 0, length);
+        const qsizetype from = shown.stretch.from();
+        const qsizetype length = shown.stretch.to() - from;
+        const qsizetype start = std::clamp<qsizetype>(selectionStart() - from, 0, length);
+        const qsizetype end = std::clamp<qsizetype>(selectionEnd() - from, 0, length);
         QTextLayout::FormatRange selected;
         selected.start = int(start);
         selected.length = int(end - start);
@@ -565,8 +553,9 @@ void GuessEdit::paintLongText()
         selections.append(selected);
     }
     painter.setPen(palette().color(QPalette::Text));
-    shown.layout.draw(&painter, shown.origin, selections);
+    shown.stretch.layout().draw(&painter, shown.origin, selections);
     if (hasFocus() && !isReadOnly())
-        shown.layout.drawCursor(&painter, shown.origin, cursor - int(shown.from),
-                                style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));
+        shown.stretch.layout().drawCursor(&painter, shown.origin,
+                                          cursor - int(shown.stretch.from()),
+                                          style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));
 }

@@ -1,82 +1,59 @@
 #include "guesseditaccessible.h"
 
-#include "characterboundary.h"
 #include "guessedit.h"
-
-#include <QTextLayout>
+#include "textstretch.h"
 
 #include <algorithm>
 
 namespace {
 
-// How far from the cursor the characters are laid out to find their places: more than the
-// field shows in any font. Those further away are out of sight and have no place.
-constexpr qsizetype MeasuredAround = 512;
-
-// The stretch of the text around the cursor, laid out once, and where it stands in the
-// field: the field places the text wherever it has scrolled it, the cursor in sight.
+// The stretch of the text around the cursor that the field lays out, and where it stands in
+// the field: the field places the text wherever it has scrolled it, the cursor in sight.
+// The characters beyond the stretch are out of sight and have no place.
 class ShownStretch
 {
 public:
     explicit ShownStretch(const GuessEdit *edit)
+        : m_stretch(edit->text(), edit->cursorPosition(), edit->font())
     {
-        const QString all = edit->text();
-        const qsizetype cursor = edit->cursorPosition();
-        m_from = atCharacter(all, std::max<qsizetype>(0, cursor - MeasuredAround));
-        m_to = atCharacter(all, std::min(all.size(), cursor + MeasuredAround));
-        m_layout.setText(all.mid(m_from, m_to - m_from));
-        m_layout.setFont(edit->font());
-        QTextOption option(Qt::AlignLeft);
-        option.setTextDirection(Qt::LeftToRight);
-        m_layout.setTextOption(option);
-        m_layout.beginLayout();
-        m_line = m_layout.createLine();
-        m_layout.endLayout();
         const QRect cursorRect = edit->cursorArea();
         m_top = cursorRect.top();
         m_height = cursorRect.height();
-        m_shift = cursorRect.left() - x(cursor);
+        m_shift = cursorRect.left() - m_stretch.x(edit->cursorPosition());
     }
 
     // The characters from start up to end that are laid out, in the field's coordinates;
     // empty where there are none.
     QRectF range(qsizetype start, qsizetype end) const
     {
-        start = std::clamp(start, m_from, m_to);
-        end = std::clamp(end, m_from, m_to);
+        start = std::clamp(start, m_stretch.from(), m_stretch.to());
+        end = std::clamp(end, m_stretch.from(), m_stretch.to());
         if (start >= end)
             return {};
-        return { m_shift + x(start), qreal(m_top), x(end) - x(start), qreal(m_height) };
+        return { m_shift + m_stretch.x(start), qreal(m_top), m_stretch.x(end) - m_stretch.x(start),
+                 qreal(m_height) };
     }
 
     // Where a character after the last would stand, one pixel wide.
     QRectF caret(qsizetype offset) const
     {
-        if (offset < m_from || offset > m_to)
+        if (offset < m_stretch.from() || offset > m_stretch.to())
             return {};
-        return { m_shift + x(offset), qreal(m_top), 1, qreal(m_height) };
+        return { m_shift + m_stretch.x(offset), qreal(m_top), 1, qreal(m_height) };
     }
 
     // The character under a place in the field, or -1.
     qsizetype offsetAt(const QPointF &place) const
     {
-        if (!m_line.isValid() || place.y() < m_top || place.y() >= m_top + m_height)
+        if (place.y() < m_top || place.y() >= m_top + m_height)
             return -1;
         const qsizetype offset
-            = m_from + m_line.xToCursor(place.x() - m_shift, QTextLine::CursorOnCharacter);
+            = m_stretch.positionAt(place.x() - m_shift, QTextLine::CursorOnCharacter);
         return range(offset, offset + 1).contains(place) ? offset : -1;
     }
 
 private:
-    qreal x(qsizetype offset) const
-    {
-        return m_line.isValid() ? m_line.cursorToX(int(offset - m_from)) : 0;
-    }
-
-    QTextLayout m_layout;
-    QTextLine m_line;
-    qsizetype m_from = 0;
-    qsizetype m_to = 0;
+    const TextStretch m_stretch;
     qreal m_shift = 0;
     int m_top = 0;
     int m_height = 0;
