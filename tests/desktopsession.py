@@ -492,6 +492,12 @@ class Desktop:
             return window
         return None
 
+    def on_root(self, window):
+        """An X window's rectangle on the screen."""
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.x.connection.screen().root, 0, 0)
+        return -origin.x, -origin.y, geometry.width, geometry.height
+
     def x_window(self, title):
         """The game's own X window with the title, below any frame around it."""
         def walk(window):

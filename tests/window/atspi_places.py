@@ -118,9 +118,7 @@ try:
     wait_for("0 in the entry", lambda: text_of(entry) == "0")
 
     x_window = desktop.x_window("Trefomat!")
-    geometry = x_window.get_geometry()
-    corner = x_window.translate_coords(desktop.x.connection.screen().root, 0, 0)
-    drawn_window = (-corner.x, -corner.y, geometry.width, geometry.height)
+    drawn_window = desktop.on_root(x_window)
     reported_window = extents(window, window.queryComponent())
     if reported_window != drawn_window:
         fail("the window", reported_window, drawn_window)
@@ -133,7 +131,7 @@ try:
     centre = (reported_entry[0] + reported_entry[2] // 2, reported_entry[1] + reported_entry[3] // 2)
 
     def painted():
-        picture = Picture(x_window, geometry.width, geometry.height)
+        picture = Picture(x_window, drawn_window[2], drawn_window[3])
         return picture if picture.at(2, 2) == GREEN and picture.at(*centre) != GREEN else None
 
     picture = wait_for("the window painted", painted)
@@ -176,9 +174,7 @@ try:
     while box.getRole() == pyatspi.ROLE_PANEL:
         box = box.parent
     box_window = wait_for("the help box's X window", lambda: titled(desktop, "Nápověda"))
-    box_geometry = box_window.get_geometry()
-    box_corner = box_window.translate_coords(desktop.x.connection.screen().root, 0, 0)
-    drawn_box = (-box_corner.x, -box_corner.y, box_geometry.width, box_geometry.height)
+    drawn_box = desktop.on_root(box_window)
     reported_box = extents(box, box.queryComponent())
     if reported_box != drawn_box:
         fail("the help box", reported_box, drawn_box)

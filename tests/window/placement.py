@@ -16,13 +16,6 @@ from desktopsession import Desktop, wait_for  # noqa: E402
 game_path, case = sys.argv[1], sys.argv[2]
 
 
-def on_root(desktop, window):
-    """The window's rectangle in root coordinates."""
-    geometry = window.get_geometry()
-    origin = window.translate_coords(desktop.x.connection.screen().root, 0, 0)
-    return -origin.x, -origin.y, geometry.width, geometry.height
-
-
 def frame_of(desktop, window):
     """The window manager's frame around the window: its ancestor just below the root."""
     root = desktop.x.connection.screen().root
@@ -51,7 +44,7 @@ if case == "framed":
         centre = (left + width / 2, top + height / 2)
 
         def offset():
-            fx, fy, fw, fh = on_root(desktop, frame_of(desktop, client))
+            fx, fy, fw, fh = desktop.on_root(frame_of(desktop, client))
             return fx + fw / 2 - centre[0], fy + fh / 2 - centre[1], (fw, fh)
 
         def centred():
@@ -73,7 +66,7 @@ elif case == "small-screen":
     try:
         desktop.start(game_path)
         window = wait_for("game's window on the screen", lambda: viewable(desktop))
-        x, y, width, height = on_root(desktop, window)
+        x, y, width, height = desktop.on_root(window)
         if width <= 640:
             sys.exit(f"FAIL: at scale 3 the window is only {width} pixels wide")
         if x != 0 or not 0 <= y <= 480 - height:
