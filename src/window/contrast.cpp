@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double Enhanced = 7;
-
 double linear(double channel)
 {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
@@ -41,6 +39,7 @@ bool isHighContrast(const QPalette &palette)
         { QPalette::HighlightedText, QPalette::Highlight },
     };
     return std::all_of(std::begin(pairs), std::end(pairs), [&](const auto &pair) {
-        return contrastRatio(palette.color(pair.first), palette.color(pair.second)) >= Enhanced;
+        return contrastRatio(palette.color(pair.first), palette.color(pair.second))
+            >= EnhancedContrast;
     });
 }

@@ -3,6 +3,9 @@
 class QColor;
 class QPalette;
 
+// The contrast ratio WCAG's enhanced level asks of text.
+constexpr double EnhancedContrast = 7;
+
 // WCAG's contrast ratio of two colours, from 1 to 21.
 double contrastRatio(const QColor &one, const QColor &other);
 

@@ -32,7 +32,6 @@ namespace {
 
 const QColor Green(0, 192, 0);
 constexpr int ClockInterval = 500;
-constexpr double Enhanced = 7;
 
 // The layout is drawn in twips; 15 of them make a pixel.
 QRect fromTwips(int left, int top, int width, int height)
@@ -324,7 +323,7 @@ void Form1::useDesktopColoursWhereAsked()
     if (m_highContrastAsked || isHighContrast(desktop)) {
         background = desktop.color(QPalette::Window);
         bright = desktop.color(QPalette::WindowText);
-        if (contrastRatio(background, bright) < Enhanced) {
+        if (contrastRatio(background, bright) < EnhancedContrast) {
             background = Qt::white;
             bright = Qt::black;
         }
