@@ -1,16 +1,12 @@
 #include "canberraplayer.h"
 
+#include "librarysymbol.h"
+
 #include <canberra.h>
-#include <dlfcn.h>
 
 #include <utility>
 
 namespace {
-
-template<typename Function> Function symbol(void *library, const char *name)
-{
-    return library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
-}
 
 using CreateContext = int (*)(ca_context **);
 using SetDriver = int (*)(ca_context *, const char *);
@@ -31,7 +27,7 @@ CanberraPlayer::CanberraPlayer(QString applicationName, QString applicationId)
 CanberraPlayer::~CanberraPlayer()
 {
     if (m_context)
-        symbol<DestroyContext>(m_canberra, "ca_context_destroy")(m_context);
+        librarySymbol<DestroyContext>(m_canberra, "ca_context_destroy")(m_context);
     // The library stays loaded: its threads may outlive the context by a moment.
 }
 
@@ -41,7 +37,7 @@ void CanberraPlayer::playBell(const QByteArray &theme)
         open();
     if (!m_context)
         return;
-    symbol<Play>(m_canberra, "ca_context_play")(
+    librarySymbol<Play>(m_canberra, "ca_context_play")(
         m_context, 0, CA_PROP_EVENT_ID, "bell-window-system", CA_PROP_CANBERRA_XDG_THEME_NAME,
         theme.constData(), CA_PROP_EVENT_DESCRIPTION, "Bell", nullptr);
 }
@@ -50,21 +46,21 @@ void CanberraPlayer::playBell(const QByteArray &theme)
 // answer in time, is heard once it is back.
 void CanberraPlayer::open()
 {
-    const auto create = symbol<CreateContext>(m_canberra, "ca_context_create");
+    const auto create = librarySymbol<CreateContext>(m_canberra, "ca_context_create");
     if (!create || create(&m_context) != CA_SUCCESS) {
         m_context = nullptr;
         return;
     }
     // Only the sound server: it mixes the sound in with the others and follows the user's
     // volume, where going to the sound card directly would fight over it and print errors.
-    symbol<SetDriver>(m_canberra, "ca_context_set_driver")(m_context, "pulse");
+    librarySymbol<SetDriver>(m_canberra, "ca_context_set_driver")(m_context, "pulse");
     const QByteArray name = m_applicationName.toUtf8();
     const QByteArray id = m_applicationId.toUtf8();
-    symbol<ChangeProperties>(m_canberra, "ca_context_change_props")(
+    librarySymbol<ChangeProperties>(m_canberra, "ca_context_change_props")(
         m_context, CA_PROP_APPLICATION_NAME, name.constData(), CA_PROP_APPLICATION_ID,
         id.constData(), CA_PROP_APPLICATION_ICON_NAME, id.constData(), nullptr);
-    if (symbol<OpenContext>(m_canberra, "ca_context_open")(m_context) != CA_SUCCESS) {
-        symbol<DestroyContext>(m_canberra, "ca_context_destroy")(m_context);
+    if (librarySymbol<OpenContext>(m_canberra, "ca_context_open")(m_context) != CA_SUCCESS) {
+        librarySymbol<DestroyContext>(m_canberra, "ca_context_destroy")(m_context);
         m_context = nullptr;
     }
 }

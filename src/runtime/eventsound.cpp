@@ -1,8 +1,7 @@
 #include "eventsound.h"
 
 #include "canberraplayer.h"
-
-#include <dlfcn.h>
+#include "desktopsettings.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -12,22 +11,6 @@
 namespace {
 
 constexpr char SoundSchema[] = "org.gnome.desktop.sound";
-
-template<typename Function> Function symbol(void *library, const char *name)
-{
-    return library ? reinterpret_cast<Function>(dlsym(library, name)) : nullptr;
-}
-
-// The few GSettings calls the sound needs, from GIO, with its objects as plain pointers so
-// that building needs no GLib headers.
-using DefaultSchemaSource = void *(*)();
-using LookUpSchema = void *(*)(void *, const char *, int);
-using UnrefSchema = void (*)(void *);
-using NewSettings = void *(*)(void *, void *, const char *);
-using GetBoolean = int (*)(void *, const char *);
-using GetString = char *(*)(void *, const char *);
-using Free = void (*)(void *);
-using UnrefObject = void (*)(void *);
 
 } // namespace
 
@@ -67,15 +50,14 @@ EventSound::~EventSound()
         else
             m_player.join();
     }
-    if (m_settings)
-        symbol<UnrefObject>(m_gio, "g_object_unref")(m_settings);
-    // GIO stays loaded: its threads may outlive the settings by a moment.
 }
 
 void EventSound::play()
 {
-    if (!m_loaded)
-        loadSettings();
+    // Read on the window's thread at each sound, so that the desktop's changes to them reach
+    // them through the window's event loop.
+    if (!m_settings)
+        m_settings = std::make_unique<DesktopSettings>(SoundSchema);
     if (!eventSoundsOn())
         return;
     if (!m_queue) {
@@ -116,35 +98,12 @@ void EventSound::playQueued(const std::shared_ptr<Queue> &queue, const QString &
         static_cast<void>(player.release());
 }
 
-// Once, on the window's thread: the settings are read there at each sound, and the desktop's
-// changes to them reach it through the window's event loop.
-void EventSound::loadSettings()
-{
-    m_loaded = true;
-    m_gio = dlopen("libgio-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
-    const auto source = symbol<DefaultSchemaSource>(m_gio, "g_settings_schema_source_get_default");
-    if (!source)
-        return;
-    // g_settings_new() would abort where the desktop's schemas are not installed.
-    if (void *schema = symbol<LookUpSchema>(m_gio, "g_settings_schema_source_lookup")(
-            source(), SoundSchema, 1)) {
-        m_settings = symbol<NewSettings>(m_gio, "g_settings_new_full")(schema, nullptr, nullptr);
-        symbol<UnrefSchema>(m_gio, "g_settings_schema_unref")(schema);
-    }
-}
-
 bool EventSound::eventSoundsOn() const
 {
-    return !m_settings
-        || symbol<GetBoolean>(m_gio, "g_settings_get_boolean")(m_settings, "event-sounds");
+    return m_settings->boolean("event-sounds").value_or(true);
 }
 
 QByteArray EventSound::themeName() const
 {
-    if (!m_settings)
-        return QByteArrayLiteral("freedesktop");
-    char *name = symbol<GetString>(m_gio, "g_settings_get_string")(m_settings, "theme-name");
-    QByteArray theme(name);
-    symbol<Free>(m_gio, "g_free")(name);
-    return theme;
+    return m_settings->string("theme-name").value_or(QByteArrayLiteral("freedesktop"));
 }

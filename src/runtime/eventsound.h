@@ -5,6 +5,8 @@
 #include <memory>
 #include <thread>
 
+class DesktopSettings;
+
 // The desktop's sound for the window bell, played as desktop applications play their event
 // sounds: through libcanberra and the sound server, in the user's sound theme, and not at
 // all where the user has turned event sounds off. Playing returns at once: the sound server
@@ -26,15 +28,12 @@ private:
     struct Queue;
     static void playQueued(const std::shared_ptr<Queue> &queue, const QString &applicationName,
                            const QString &applicationId);
-    void loadSettings();
     QByteArray themeName() const;
     bool eventSoundsOn() const;
 
     QString m_applicationName;
     QString m_applicationId;
-    bool m_loaded = false;
-    void *m_gio = nullptr;
-    void *m_settings = nullptr; // GSettings
+    std::unique_ptr<DesktopSettings> m_settings;
     std::shared_ptr<Queue> m_queue;
     std::thread m_player;
 };
