@@ -2,6 +2,7 @@
 
 #include "boxstyle.h"
 #include "freedmemory.h"
+#include "log/trefomatlog.h"
 #include "numbertext.h"
 
 #include <QApplication>
@@ -201,7 +202,12 @@ void QtRuntime::showBox(const QString &text, MessageStyle style, const QString &
         m_boxStyle = std::make_unique<BoxStyle>();
     Box box(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), title, boxOwner());
     box.setStyle(m_boxStyle.get());
-    box.findChild<QDialogButtonBox *>()->setStyle(m_boxStyle.get());
+    // QMessageBox's buttons stand in a button box of its own, which does not take the box's
+    // style; a Qt that lays its boxes out otherwise keeps its own style for them.
+    if (auto *buttons = box.findChild<QDialogButtonBox *>())
+        buttons->setStyle(m_boxStyle.get());
+    else
+        qCDebug(lcTrefomat, "The message box has no button box; its buttons keep Qt's style");
     {
         const WithoutIconTheme quickIcons;
         box.setIcon(iconFor(style));

@@ -1,16 +1,17 @@
 #include "form1.h"
 
+#include "accessibility/controlaccessibility.h"
+#include "accessibility/statusbar.h"
 #include "authorship.h"
 #include "contrast.h"
 #include "face/trefomaticon.h"
+#include "firstexposure.h"
 #include "form1texts.h"
 #include "runtime/desktopcontrast.h"
 #include "runtime/freedmemory.h"
 #include "widgets/autosizelabel.h"
-#include "widgets/controlaccessibility.h"
 #include "widgets/guessedit.h"
 #include "widgets/hiddenlabel.h"
-#include "widgets/statusbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -240,17 +241,28 @@ Form1::Form1(QWidget *parent)
 void Form1::open()
 {
     // While a box of the load handler waits for the player, the window is drawn once where
-    // nobody sees it, so that its fonts are open and their glyphs drawn when it is shown.
-    QCoreApplication::instance()->installEventFilter(this);
-    emit Load();
-    QCoreApplication::instance()->removeEventFilter(this);
+    // nobody sees it, so that its fonts are open and their glyphs drawn when it is shown:
+    // once the box has been drawn, which it is on being exposed.
+    {
+        const FirstExposure boxDrawn(
+            QCoreApplication::instance(),
+            [this](const QWindow *box) { return box != windowHandle(); },
+            [this] { QMetaObject::invokeMethod(this, &Form1::drawUnseen, Qt::QueuedConnection); });
+        emit Load();
+    }
     askDesktopForContrast();
     placeCentred();
     Text1->setFocus();
     show();
     // The frame a window manager puts around the window is known once the window is on the
     // screen; only then can the frame be centred.
-    windowHandle()->installEventFilter(this);
+    new FirstExposure(
+        windowHandle(), [](const QWindow *) { return true; },
+        [this] {
+            placeCentred();
+            // Once the first paint is done.
+            QMetaObject::invokeMethod(this, &giveBackFreedMemory, Qt::QueuedConnection);
+        });
 }
 
 void Form1::placeCentred()
@@ -272,24 +284,6 @@ void Form1::drawUnseen()
     QImage unseen(size() * ratio, QImage::Format_RGB32);
     unseen.setDevicePixelRatio(ratio);
     render(&unseen);
-}
-
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    // Once the box has been drawn, which it is on being exposed.
-    if (watched != windowHandle() && event->type() == QEvent::Expose && watched->isWindowType()
-        && static_cast<QWindow *>(watched)->isExposed()) {
-        QCoreApplication::instance()->removeEventFilter(this);
-        QMetaObject::invokeMethod(this, &Form1::drawUnseen, Qt::QueuedConnection);
-    }
-    if (watched == windowHandle() && event->type() == QEvent::Expose
-        && windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        placeCentred();
-        // Once the first paint is done.
-        QMetaObject::invokeMethod(this, &giveBackFreedMemory, Qt::QueuedConnection);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::showEvent(QShowEvent *event)

@@ -2,9 +2,9 @@
 
 #include "accessibilitybusguard.h"
 #include "announcer.h"
-#include "guessedit.h"
+#include "widgets/guessedit.h"
 #include "guesseditaccessible.h"
-#include "hiddenlabel.h"
+#include "widgets/hiddenlabel.h"
 #include "statusbar.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "guesseditaccessible.h"
 
-#include "guessedit.h"
-#include "textstretch.h"
+#include "widgets/guessedit.h"
+#include "widgets/textstretch.h"
 
 #include <algorithm>
 

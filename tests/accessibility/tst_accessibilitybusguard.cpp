@@ -1,5 +1,5 @@
-#include "widgets/accessibilitybusguard.h"
-#include "widgets/controlaccessibility.h"
+#include "accessibility/accessibilitybusguard.h"
+#include "accessibility/controlaccessibility.h"
 #include "widgets/guessedit.h"
 
 #include <QDBusArgument>

@@ -1,6 +1,6 @@
-#include "widgets/controlaccessibility.h"
+#include "accessibility/controlaccessibility.h"
+#include "accessibility/guesseditaccessible.h"
 #include "widgets/guessedit.h"
-#include "widgets/guesseditaccessible.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -1,0 +1,3 @@
+#include "trefomatlog.h"
+
+Q_LOGGING_CATEGORY(lcTrefomat, "trefomat", QtWarningMsg)
