@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr int ClassicSize = 32;
+constexpr int IndexedSize = 32;
 
-// The 16 colours of the classic palette.
-constexpr std::array<QRgb, 16> ClassicColours = {
+// The 16 colours of the VGA palette.
+constexpr std::array<QRgb, 16> VgaColours = {
     0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
     0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
 };
@@ -29,11 +29,11 @@ void drawFace(QPainter &painter, int size, bool smooth)
     painter.drawRoundedRect(QRectF(15, 21, 2, 5), 1, 1);
 }
 
-QRgb nearestClassicColour(QRgb pixel)
+QRgb nearestVgaColour(QRgb pixel)
 {
-    QRgb nearest = ClassicColours.front();
+    QRgb nearest = VgaColours.front();
     int best = std::numeric_limits<int>::max();
-    for (const QRgb colour : ClassicColours) {
+    for (const QRgb colour : VgaColours) {
         const int dr = qRed(colour) - qRed(pixel);
         const int dg = qGreen(colour) - qGreen(pixel);
         const int db = qBlue(colour) - qBlue(pixel);
@@ -46,36 +46,36 @@ QRgb nearestClassicColour(QRgb pixel)
     return nearest;
 }
 
-QImage classicIcon()
+QImage indexedIcon()
 {
-    QImage image(ClassicSize, ClassicSize, QImage::Format_ARGB32);
+    QImage image(IndexedSize, IndexedSize, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        drawFace(painter, ClassicSize, false);
+        drawFace(painter, IndexedSize, false);
     }
-    QList<QRgb> table(ClassicColours.begin(), ClassicColours.end());
+    QList<QRgb> table(VgaColours.begin(), VgaColours.end());
     table.append(qRgba(0, 0, 0, 0));
     const int transparent = int(table.size()) - 1;
-    QImage classic(image.size(), QImage::Format_Indexed8);
-    classic.setColorTable(table);
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(table);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
-            classic.setPixel(x, y,
+            indexed.setPixel(x, y,
                              qAlpha(pixel) < 128 ? transparent
-                                                 : int(table.indexOf(nearestClassicColour(pixel))));
+                                                 : int(table.indexOf(nearestVgaColour(pixel))));
         }
     }
-    return classic;
+    return indexed;
 }
 
 } // namespace
 
 QImage trefomatFace(int size)
 {
-    if (size == ClassicSize)
-        return classicIcon();
+    if (size == IndexedSize)
+        return indexedIcon();
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

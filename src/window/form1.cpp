@@ -54,12 +54,14 @@ QFont font(const QString &family, qreal pointSize, bool bold)
     return font;
 }
 
-// Each font is the typeface it was designed with where that is installed, and the free one
-// that stands in for it elsewhere. Choosing one family up front spares Qt the search for
-// fallbacks of a family that is not there.
-QFont standIn(const QString &designed, const QString &free, qreal pointSize, bool bold)
+// Each font is the typeface the window names where that is installed, and a free one of the
+// same kind that stands in for it elsewhere: Comic Neue, a casual hand-lettered face like
+// Comic Sans MS, and DejaVu Sans, a wide sans serif made for small sizes like Verdana.
+// Choosing one family up front spares Qt the search for fallbacks of a family that is not
+// there.
+QFont standIn(const QString &named, const QString &free, qreal pointSize, bool bold)
 {
-    return font(isInstalled(designed) ? designed : free, pointSize, bold);
+    return font(isInstalled(named) ? named : free, pointSize, bold);
 }
 
 QFont comicSans(qreal pointSize)
@@ -72,10 +74,10 @@ QFont verdanaBold()
     return standIn(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), 8.25, true);
 }
 
-// MS Sans Serif 8.25 pt was the Windows interface font of its day; where it is missing, the
-// platform's own interface typeface stands in for it, at the same 8.25 pt: the window is
-// measured in twips, so a larger desktop font would cut the captions. A player who wants
-// larger text scales the whole window.
+// MS Sans Serif is a plain sans serif drawn for the captions of controls at 8.25 pt; where it
+// is missing, the platform's own interface typeface stands in for it, at the same 8.25 pt:
+// the window is measured in twips, so a larger desktop font would cut the captions. A player
+// who wants larger text scales the whole window.
 QFont msSansSerif()
 {
     const QString family = QStringLiteral("MS Sans Serif");

@@ -26,7 +26,7 @@ private slots:
     void isAFixedGreenWindowTitledTrefomat();
     void opensCentredOnTheScreen();
     void staysUnseenWhileTheLoadHandlersBoxWaits();
-    void iconHasTheSixteenClassicColoursAt32Pixels();
+    void iconHasTheSixteenVgaColoursAt32Pixels();
     void placesEveryControlOnItsTwips_data();
     void placesEveryControlOnItsTwips();
     void showsItsTextsAtCreation_data();
@@ -108,9 +108,9 @@ void TestForm1::staysUnseenWhileTheLoadHandlersBoxWaits()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 }
 
-void TestForm1::iconHasTheSixteenClassicColoursAt32Pixels()
+void TestForm1::iconHasTheSixteenVgaColoursAt32Pixels()
 {
-    const QList<QRgb> classic { 0xff000000, 0xff800000, 0xff008000, 0xff808000,
+    const QList<QRgb> palette { 0xff000000, 0xff800000, 0xff008000, 0xff808000,
                                 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
                                 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
                                 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff };
@@ -123,7 +123,7 @@ void TestForm1::iconHasTheSixteenClassicColoursAt32Pixels()
             const QRgb pixel = icon.pixel(x, y);
             if (qAlpha(pixel) == 0)
                 continue;
-            QVERIFY2(classic.contains(pixel), qPrintable(QString::number(pixel, 16)));
+            QVERIFY2(palette.contains(pixel), qPrintable(QString::number(pixel, 16)));
             used.insert(pixel);
         }
     }
@@ -205,7 +205,7 @@ void TestForm1::drawsTextsInTheirColoursAndFonts_data()
     QTest::addColumn<Qt::Alignment>("alignment");
 
     const QColor green(0, 192, 0);
-    // The typeface the window was designed with, or the free one that stands in for it.
+    // The typeface the window names, or the free one that stands in for it.
     const QStringList comic { QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue") };
     const QStringList verdana { QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") };
     QTest::newRow("Label1") << "Label1" << QColor(Qt::white) << comic << 12.0 << true
