@@ -1,6 +1,7 @@
 #include "qtruntime.h"
 
 #include "boxstyle.h"
+#include "framedplacement.h"
 #include "freedmemory.h"
 #include "log/trefomatlog.h"
 #include "numbertext.h"
@@ -18,6 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -116,7 +118,8 @@ QPoint centredOn(const QPoint &centre, const QSize &framed, const QRect &area)
 // mapped, rather than by QDialog, which guesses the frames and falls back to a fixed 10 by
 // 40 pixels where a window manager reports no side borders or no window is on the screen.
 // An owned box gets the same frame as its window, so centring the one inside on the other
-// centres the frames too; a box alone is centred on the screen once its frame is known.
+// centres the frames too; a box alone is centred on the screen with the frame the window
+// manager said it would get, or, where it said none, once its frame is known.
 class Box : public QMessageBox
 {
 public:
@@ -132,9 +135,12 @@ public:
         if (parentWidget() || QGuiApplication::platformName() != u"xcb")
             return;
         setWindowFlags(aloneBoxFlags);
-        // The type reaches X only on a window that exists.
+        // The type reaches X only on a window that exists; the window manager frames a
+        // window by its type.
         winId();
         setAttribute(Qt::WA_X11NetWmWindowTypeDialog);
+        // Asked once the window manager knows the box's type, before the box is mapped.
+        m_placement = std::make_unique<FramedPlacement>(windowHandle());
     }
 
 protected:
@@ -143,28 +149,27 @@ protected:
         QMessageBox::showEvent(event);
         if (event->spontaneous())
             return;
-        const QWidget *owner = parentWidget();
-        const QRect area = (owner ? owner->screen() : screen())->availableGeometry();
-        const QPoint centre = owner ? owner->geometry().center() : area.center();
-        setGeometry(QRect(centredOn(centre, size(), area), size()));
-        if (!owner)
-            windowHandle()->installEventFilter(this);
+        if (const QWidget *owner = parentWidget()) {
+            const QRect area = owner->screen()->availableGeometry();
+            setGeometry(QRect(centredOn(owner->geometry().center(), size(), area), size()));
+            return;
+        }
+        if (!m_placement)
+            m_placement = std::make_unique<FramedPlacement>(windowHandle());
+        m_placement->place([this](const QMargins &frame) { placeAlone(frame); });
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+private:
+    // Placed by what is inside the frame: window managers read a frame's position each
+    // their own way, the inside's alike.
+    void placeAlone(const QMargins &frame)
     {
-        if (watched == windowHandle() && event->type() == QEvent::Expose
-            && windowHandle()->isExposed()) {
-            windowHandle()->removeEventFilter(this);
-            // Placed by what is inside the frame: window managers read a frame's position
-            // each their own way, the inside's alike.
-            const QMargins frame = windowHandle()->frameMargins();
-            const QRect area = screen()->availableGeometry();
-            const QPoint framed = centredOn(area.center(), size().grownBy(frame), area);
-            setGeometry(QRect(framed + QPoint(frame.left(), frame.top()), size()));
-        }
-        return QMessageBox::eventFilter(watched, event);
+        const QRect area = screen()->availableGeometry();
+        const QPoint framed = centredOn(area.center(), size().grownBy(frame), area);
+        setGeometry(QRect(framed + QPoint(frame.left(), frame.top()), size()));
     }
+
+    std::unique_ptr<FramedPlacement> m_placement;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "firstexposure.h"
 #include "form1texts.h"
 #include "runtime/desktopcontrast.h"
+#include "runtime/framedplacement.h"
 #include "runtime/freedmemory.h"
 #include "widgets/autosizelabel.h"
 #include "widgets/guessedit.h"
@@ -240,6 +241,8 @@ Form1::Form1(QWidget *parent)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
+Form1::~Form1() = default;
+
 void Form1::open()
 {
     // While a box of the load handler waits for the player, the window is drawn once where
@@ -253,25 +256,26 @@ void Form1::open()
         emit Load();
     }
     askDesktopForContrast();
-    placeCentred();
+    // The window exists, unseen, for the window manager to say what frame it will get.
+    winId();
+    m_placement = std::make_unique<FramedPlacement>(windowHandle());
+    m_placement->place([this](const QMargins &frame) { placeCentred(frame); });
     Text1->setFocus();
     show();
-    // The frame a window manager puts around the window is known once the window is on the
-    // screen; only then can the frame be centred.
     new FirstExposure(
         windowHandle(), [](const QWindow *) { return true; },
         [this] {
-            placeCentred();
             // Once the first paint is done.
             QMetaObject::invokeMethod(this, &giveBackFreedMemory, Qt::QueuedConnection);
         });
 }
 
-void Form1::placeCentred()
+// Placed by what is inside the frame, as the boxes are: window managers read a frame's
+// position each their own way, the inside's alike.
+void Form1::placeCentred(const QMargins &frame)
 {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QSize framed = size().grownBy(frame);
-    move(centredTopLeft(screen()->availableGeometry(), framed));
+    const QPoint framed = centredTopLeft(screen()->availableGeometry(), size().grownBy(frame));
+    setGeometry(QRect(framed + QPoint(frame.left(), frame.top()), size()));
 }
 
 // Into an image of the window's own size and pixel ratio, so that the glyphs drawn are the

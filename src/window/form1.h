@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QWidget>
 
+#include <memory>
+
 class AutoSizeLabel;
+class FramedPlacement;
 class GuessEdit;
 class HiddenLabel;
 class QLabel;
@@ -18,6 +22,7 @@ class Form1 : public QWidget
 
 public:
     explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
 
     // Runs the load handler, then shows the window centred on its screen.
     void open();
@@ -43,12 +48,13 @@ signals:
     void Unload();
 
 private:
-    void placeCentred();
+    void placeCentred(const QMargins &frame);
     void drawUnseen();
     void askDesktopForContrast();
     void useDesktopColoursWhereAsked();
 
     QColor m_background;
+    std::unique_ptr<FramedPlacement> m_placement;
     bool m_contrastAsked = false;
     bool m_highContrastAsked = false;
 
