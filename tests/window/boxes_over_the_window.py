@@ -14,6 +14,11 @@ Usage: boxes_over_the_window.py GAME MODE
                  the help box and the goodbye box after the compositor's close are the
                  window's children and stand whole on the screen; where they stand against
                  the window is said
+  kwin-x11       kwin_x11 on an Xvfb of the test's own, and
+  kwin-xwayland  KWin's own Wayland compositor on a virtual output, the game on its
+                 XWayland: over several runs the Start box and the window stand centred on
+                 the screen's available area, frames included, the help box and the
+                 goodbye box after the close box over the window
 """
 import glob
 import os
@@ -673,11 +678,62 @@ def check_parents(protocol_log):
     print("PASS: on native Wayland every box after the Start box is the window's child")
 
 
+def window_centred(game, window):
+    """The window's frame centred on the available area the window manager gives, or on the
+    screen where it gives none, as KWin does not."""
+    area = game.root.get_full_property(game.x.intern_atom("_NET_WORKAREA"), X.AnyPropertyType)
+    screen = game.root.get_geometry()
+    workarea = tuple(area.value[:4]) if area else (0, 0, screen.width, screen.height)
+    wait_for("the window centred", lambda: centred_quietly(game.frame(window), workarea))
+    check_centred("the window, on the available area", game.frame(window), workarea)
+
+
+def kwin(on_wayland):
+    """Several games, each to its window, where the race of the frame would show; the last
+    one on through its boxes."""
+    from kwin import HEIGHT, WIDTH, KWinWayland, KWinX11
+    from desktopsession import XServer
+    x_server = manager = game = None
+    try:
+        if on_wayland:
+            manager = KWinWayland()
+        else:
+            x_server = XServer(f"{WIDTH}x{HEIGHT}x24")
+            manager = KWinX11(x_server)
+        env = dict(manager.env, DISPLAY=manager.display, QT_QPA_PLATFORM="xcb")
+        for run in range(KWIN_RUNS):
+            game = GameOnX(manager.display, env, game_path)
+            window = past_start(game)
+            window_centred(game, window)
+            if run + 1 < KWIN_RUNS:
+                game.close()
+        print(f"PASS: in {KWIN_RUNS} runs the Start box and the window stood centred")
+        help_box = game.open_box(("F1",), "Nápověda")
+        check_transient(game, "help", help_box, window)
+        check_centred("help", game.frame(help_box), game.frame(window))
+        game.dismiss("Nápověda")
+        game.close_box(window)
+        says_goodbye(game, "the close box", window)
+    finally:
+        if game is not None:
+            game.close()
+        if manager is not None:
+            manager.close()
+        if x_server is not None:
+            x_server.close()
+
+
+# Runs of the Start box and the window under KWin, each its own game: the frame is written
+# at a time of KWin's own, which is what a run must not depend on.
+KWIN_RUNS = 5
+
 if mode == "openbox":
     openbox()
 elif mode == "mutter-x":
     mutter_x()
 elif mode == "mutter-wayland":
     mutter_wayland()
+elif mode in ("kwin-x11", "kwin-xwayland"):
+    kwin(mode == "kwin-xwayland")
 else:
     sys.exit(f"unknown mode {mode}")
