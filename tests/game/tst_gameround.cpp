@@ -22,6 +22,8 @@ private slots:
     void answersEveryGuess();
     void countsEveryAttemptUpToTheWin();
     void emptyGuessIsZero();
+    void blanksAreNoEmptyGuess_data();
+    void blanksAreNoEmptyGuess();
     void winEndsTheRoundUntilTheNextOne();
 
 private:
@@ -99,6 +101,28 @@ void TestGameRound::answersEveryGuess_data()
     QTest::newRow("highest bound")
         << "C" << 99 << "99" << QStringLiteral("Vítězství je Vaše na 1. pokus");
     QTest::newRow("05") << "C" << 5 << "05" << QStringLiteral("Vítězství je Vaše na 1. pokus");
+    QTest::newRow("-0 is 0") << "C" << 0 << "-0" << QStringLiteral("Vítězství je Vaše na 1. pokus");
+    QTest::newRow("-0 is no negative")
+        << "C" << 1 << "-0" << QStringLiteral("-0 to není zkuste přidat !");
+    QTest::newRow("-0.5") << "C" << 0 << "-0.5" << QStringLiteral("Číslo -0.5 je mimo rozsah !");
+    QTest::newRow("half above 0") << "C" << 0 << "0.5"
+                                  << QStringLiteral("0.5 to není zkuste ubrat !");
+    QTest::newRow("just inside 99")
+        << "C" << 99 << "98.5" << QStringLiteral("98.5 to není zkuste přidat !");
+    QTest::newRow("99.01 is beyond 99")
+        << "C" << 98 << "99.01" << QStringLiteral("Číslo 99.01 je mimo rozsah !");
+    QTest::newRow("99 as an exponent")
+        << "C" << 99 << "9.9e1" << QStringLiteral("Vítězství je Vaše na 1. pokus");
+    QTest::newRow("100 as an exponent")
+        << "C" << 99 << "1e2" << QStringLiteral("Číslo 1e2 je mimo rozsah !");
+    QTest::newRow("1e300") << "C" << 99 << "1e300"
+                           << QStringLiteral("Číslo 1e300 je mimo rozsah !");
+    QTest::newRow("-1e300") << "C" << 0 << "-1e300"
+                            << QStringLiteral("Číslo -1e300 je mimo rozsah !");
+    QTest::newRow("cs_CZ -0,5") << "cs_CZ" << 0 << "-0,5"
+                                << QStringLiteral("Číslo -0,5 je mimo rozsah !");
+    QTest::newRow("cs_CZ 99,5") << "cs_CZ" << 99 << "99,5"
+                                << QStringLiteral("Číslo 99,5 je mimo rozsah !");
     QTest::newRow("fraction never wins")
         << "C" << 37 << "37.5" << QStringLiteral("37.5 to není zkuste ubrat !");
     QTest::newRow("cs_CZ comma") << "cs_CZ" << 6 << "7,0"
@@ -179,6 +203,64 @@ void TestGameRound::emptyGuessIsZero()
     Command5_Click(form, runtime);
     QCOMPARE(form.Text1->text(), QStringLiteral("0"));
     QCOMPARE(form.Hlaska1->text(), QStringLiteral("0 to není zkuste přidat !"));
+}
+
+void TestGameRound::blanksAreNoEmptyGuess_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("guess");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("one blank") << "C" << 0 << " " << QStringLiteral("  není číslo !");
+    QTest::newRow("three blanks") << "C" << 0 << "   " << QStringLiteral("    není číslo !");
+    QTest::newRow("tab") << "C" << 0 << "\t" << QStringLiteral("\t není číslo !");
+    QTest::newRow("no-break space")
+        << "cs_CZ" << 0 << "\u00A0" << QStringLiteral("\u00A0 není číslo !");
+    QTest::newRow("blanks around the target")
+        << "C" << 5 << " 5 " << QStringLiteral("Vítězství je Vaše na 1. pokus");
+    QTest::newRow("blanks around a low guess")
+        << "C" << 45 << " 5 " << QStringLiteral(" 5  to není zkuste přidat !");
+    QTest::newRow("blank before a high guess")
+        << "cs_CZ" << 45 << "   50" << QStringLiteral("   50 to není zkuste ubrat !");
+    QTest::newRow("blank after zero")
+        << "C" << 0 << "0 " << QStringLiteral("Vítězství je Vaše na 1. pokus");
+    QTest::newRow("blanks around 100")
+        << "C" << 45 << " 100 " << QStringLiteral("Číslo  100  je mimo rozsah !");
+    QTest::newRow("blank between digits")
+        << "C" << 45 << "4 5" << QStringLiteral("4 5 není číslo !");
+    QTest::newRow("blank after the sign")
+        << "C" << 45 << "- 1" << QStringLiteral("- 1 není číslo !");
+}
+
+// Blanks are text: unlike the empty guess they are not read as 0, the field keeps them, and
+// the answer quotes them. Around a number they are passed over, and the number is judged.
+void TestGameRound::blanksAreNoEmptyGuess()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, target);
+    QFETCH(QString, guess);
+    QFETCH(QString, answer);
+
+    Form1 form;
+    FakeRuntime runtime;
+    runtime.locale = QLocale(locale);
+    newRound(form, runtime, target);
+    form.Text1->setText(guess);
+    Command5_Click(form, runtime);
+    QCOMPARE(form.Hlaska1->text(), answer);
+    QCOMPARE(form.Text1->text(), guess);
+    QCOMPARE(form.Label2->text(), QStringLiteral("1"));
+    QCOMPARE(runtime.log, QStringList { QStringLiteral("beep") });
+    const bool won = answer.startsWith(QStringLiteral("Vítězství"));
+    QCOMPARE(form.Command5->isEnabled(), !won);
+    if (won)
+        return;
+
+    // The round goes on, the blanks counted among its attempts.
+    form.Text1->setText(QString::number(target));
+    Command5_Click(form, runtime);
+    QCOMPARE(form.Hlaska1->text(), QStringLiteral("Vítězství je Vaše na 2. pokus"));
 }
 
 void TestGameRound::winEndsTheRoundUntilTheNextOne()
