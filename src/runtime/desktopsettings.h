@@ -6,9 +6,9 @@
 
 // One schema of the desktop's settings, read through GSettings from GIO, which is loaded the
 // first time and stays: GIO cannot be unloaded once its types are registered. A schema that
-// is not installed, or a key it lacks, reads as nothing, where GSettings would abort. The
-// settings are kept, so that the desktop's changes to them reach them through the event
-// loop of the thread that made them.
+// is not installed, a key it lacks or one of another type than asked for reads as nothing,
+// where GSettings would abort or warn. The settings are kept, so that the desktop's changes
+// to them reach them through the event loop of the thread that made them.
 class DesktopSettings
 {
 public:
@@ -21,7 +21,7 @@ public:
     std::optional<QByteArray> string(const char *key) const;
 
 private:
-    bool hasKey(const char *key) const;
+    bool hasKey(const char *key, const char *type) const;
 
     void *m_gio = nullptr;
     void *m_schema = nullptr; // GSettingsSchema

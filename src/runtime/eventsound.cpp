@@ -58,14 +58,14 @@ void EventSound::play()
     // them through the window's event loop.
     if (!m_settings)
         m_settings = std::make_unique<DesktopSettings>(SoundSchema);
-    if (!eventSoundsOn())
+    if (!eventSoundsOn(*m_settings))
         return;
     if (!m_queue) {
         m_queue = std::make_shared<Queue>();
         m_player
             = std::thread(&EventSound::playQueued, m_queue, m_applicationName, m_applicationId);
     }
-    QByteArray theme = themeName();
+    QByteArray theme = themeName(*m_settings);
     {
         const std::lock_guard lock(m_queue->mutex);
         // A sound already waiting stands for this one too.
@@ -98,12 +98,12 @@ void EventSound::playQueued(const std::shared_ptr<Queue> &queue, const QString &
         static_cast<void>(player.release());
 }
 
-bool EventSound::eventSoundsOn() const
+bool EventSound::eventSoundsOn(const DesktopSettings &settings)
 {
-    return m_settings->boolean("event-sounds").value_or(true);
+    return settings.boolean("event-sounds").value_or(true);
 }
 
-QByteArray EventSound::themeName() const
+QByteArray EventSound::themeName(const DesktopSettings &settings)
 {
-    return m_settings->string("theme-name").value_or(QByteArrayLiteral("freedesktop"));
+    return settings.string("theme-name").value_or(QByteArrayLiteral("freedesktop"));
 }

@@ -24,12 +24,14 @@ public:
 
     void play();
 
+    // What the user's sound settings say, and what holds where they say nothing.
+    static bool eventSoundsOn(const DesktopSettings &settings);
+    static QByteArray themeName(const DesktopSettings &settings);
+
 private:
     struct Queue;
     static void playQueued(const std::shared_ptr<Queue> &queue, const QString &applicationName,
                            const QString &applicationId);
-    QByteArray themeName() const;
-    bool eventSoundsOn() const;
 
     QString m_applicationName;
     QString m_applicationId;
