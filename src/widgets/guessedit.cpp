@@ -1,17 +1,16 @@
 #include "guessedit.h"
 
-#include "characterboundary.h"
 #include "textstretch.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
-#include <QStringBuilder>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QValidator>
 
@@ -20,16 +19,12 @@
 
 namespace {
 
-// How far around a position the next character or word is looked for in a long text: far
-// further than the field can show.
-constexpr qsizetype SearchedAround = 512;
+// The field's text of up to this many characters is QLineEdit's own to lay out and draw.
+constexpr qsizetype LongText = 10000;
 // QLineEdit's own margins around its text.
 constexpr int HorizontalMargin = 2;
 // QLineEdit's rectangle around the cursor reaches this far to its left.
 constexpr int CursorRectLead = 5;
-
-// The field's text of up to this many characters is QLineEdit's own to lay out and edit.
-constexpr qsizetype LongText = 10000;
 
 bool isLineBreak(QChar c)
 {
@@ -54,7 +49,8 @@ QString oneLine(QString text)
     return text;
 }
 
-// Rewrites every line break into one blank, as the text comes in.
+// Rewrites every line break into one blank, as a text comes in past the field's own edits,
+// from an input method.
 class OneLine : public QValidator
 {
 public:
@@ -71,6 +67,32 @@ public:
         return Acceptable;
     }
 };
+
+// What a key types, as QLineEdit takes it: not what it gives with Control alone, and
+// formatting characters even then.
+bool typesText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.front();
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+        || (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
+}
+
+// The anchor of a QLineEdit's selection: the end of it away from the cursor.
+qsizetype anchorOf(const QLineEdit &edit)
+{
+    if (!edit.hasSelectedText())
+        return edit.cursorPosition();
+    return edit.selectionStart() == edit.cursorPosition() ? edit.selectionEnd()
+                                                          : edit.selectionStart();
+}
 
 // The stretch of a long text around the cursor that the field shows, laid out, and where
 // it stands: the cursor stays in sight, at the right edge once the text before it fills
@@ -104,111 +126,94 @@ public:
 } // namespace
 
 GuessEdit::GuessEdit(const QString &text, QWidget *parent)
-    : QLineEdit(text, parent)
+    : QLineEdit(parent)
 {
     // QLineEdit stops at 32767 characters unless told otherwise.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new OneLine(this));
-    connect(this, &QLineEdit::textEdited, this, [this] { m_edited = true; });
-    connect(this, &QLineEdit::textChanged, this, &GuessEdit::noteChange);
-}
-
-// What the player selects goes to the X server's primary selection, which QLineEdit does
-// only for a text it shows itself.
-void GuessEdit::offerSelection() const
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (holdsLongText() && hasSelectedText() && clipboard->supportsSelection())
-        clipboard->setText(selectedText(), QClipboard::Selection);
-}
-
-// A text set from outside, as the game sets its guess, starts the field's history afresh,
-// as QLineEdit's own. A long text that an edit has shortened goes back to QLineEdit.
-void GuessEdit::noteChange()
-{
-    if (!m_settingText && !m_edited) {
-        m_undo.clear();
-        m_redo.clear();
-    }
-    m_edited = false;
-    if (holdsLongText() && text().size() <= LongText)
-        showAllText();
-}
-
-GuessEdit::State GuessEdit::state() const
-{
-    const int cursor = cursorPosition();
-    int anchor = cursor;
-    if (hasSelectedText())
-        anchor = selectionStart() == cursor ? selectionEnd() : selectionStart();
-    return { text(), cursor, anchor };
-}
-
-void GuessEdit::restore(const State &state)
-{
-    setTextUnlaidOut(state.text);
-    if (state.anchor == state.cursor)
-        setCursorPosition(state.cursor);
-    else
-        setSelection(state.anchor, state.cursor - state.anchor);
-}
-
-// Without a display text QLineEdit lays nothing out; the field draws the text itself. The
-// echo mode is set before the text arrives, since setting it trims a text's spare room.
-void GuessEdit::setTextUnlaidOut(const QString &text)
-{
-    if (text.size() > LongText)
-        hideFromLayout();
-    m_settingText = true;
+    connect(this, &QLineEdit::textEdited, this, [this] { m_edited = !m_showing; });
+    connect(this, &QLineEdit::textChanged, this, &GuessEdit::takeChange);
+    connect(this, &QLineEdit::cursorPositionChanged, this, &GuessEdit::takePlace);
+    connect(this, &QLineEdit::selectionChanged, this, &GuessEdit::takePlace);
     setText(text);
-    m_settingText = false;
+}
+
+bool GuessEdit::holdsLongText() const
+{
+    return m_text.text().size() > LongText;
+}
+
+// QLineEdit is given the text, cursor and selection the field's own left. A long text is
+// kept from its layout before it comes in, since QLineEdit lays out what it is given to
+// show; the line breaks are gone already, and QLineEdit need not look for them.
+void GuessEdit::showText()
+{
+    m_showing = true;
+    const QString &text = m_text.text();
+    if (text.size() > LongText)
+        setEchoKeepingHints(QLineEdit::NoEcho);
+    const QString held = QLineEdit::text();
+    if (held.constData() != text.constData() || held.size() != text.size()) {
+        const QValidator *const oneLine = validator();
+        setValidator(nullptr);
+        QLineEdit::setText(text);
+        setValidator(oneLine);
+    }
+    if (text.size() <= LongText)
+        setEchoKeepingHints(QLineEdit::Normal);
+    const qsizetype cursor = m_text.cursor();
+    const qsizetype anchor = m_text.anchor();
+    if (anchor != cursor)
+        QLineEdit::setSelection(int(anchor), int(cursor - anchor));
+    else
+        setCursorPosition(int(cursor));
+    m_showing = false;
+    update();
+}
+
+// A change QLineEdit made itself, from an input method, is one edit; a text set on it from
+// outside starts the history afresh, as QLineEdit's own.
+void GuessEdit::takeChange()
+{
+    if (m_showing)
+        return;
+    if (m_edited)
+        m_text.changed(QLineEdit::text(), cursorPosition(), anchorOf(*this));
+    else
+        m_text.setText(QLineEdit::text());
+    m_edited = false;
+    showText();
+}
+
+void GuessEdit::takePlace()
+{
+    if (!m_showing)
+        m_text.place(cursorPosition(), anchorOf(*this));
+}
+
+void GuessEdit::setText(const QString &text)
+{
+    m_text.setText(oneLine(text));
+    showText();
 }
 
 // The echo mode is all there is to it; the input method hints that come with it stay as
 // they were.
-void GuessEdit::hideFromLayout()
+void GuessEdit::setEchoKeepingHints(EchoMode mode)
 {
-    if (holdsLongText())
+    if (echoMode() == mode)
         return;
     const Qt::InputMethodHints hints = inputMethodHints();
-    setEchoMode(QLineEdit::NoEcho);
+    setEchoMode(mode);
     setInputMethodHints(hints);
 }
 
-void GuessEdit::showAllText()
+// What the player selects goes to the X server's primary selection, as QLineEdit offers it.
+void GuessEdit::offerSelection() const
 {
-    const Qt::InputMethodHints hints = inputMethodHints();
-    setEchoMode(QLineEdit::Normal);
-    setInputMethodHints(hints);
-}
-
-// QLineEdit's own edits, which need its layout; a long text is laid out for them, and its
-// history kept.
-template<typename Edit> void GuessEdit::laidOut(Edit edit)
-{
-    const bool wasLong = holdsLongText();
-    if (wasLong)
-        showAllText();
-    edit();
-    if (wasLong && text().size() > LongText)
-        hideFromLayout();
-}
-
-// The selection, or nothing at the cursor, replaced in one edit. Where the text is replaced
-// whole, the field takes the very string that came in.
-void GuessEdit::replaceSelection(const QString &inserted)
-{
-    State before = state();
-    const QStringView all(before.text);
-    const int from = hasSelectedText() ? selectionStart() : before.cursor;
-    const int to = hasSelectedText() ? selectionEnd() : before.cursor;
-    const QString after = from == 0 && to == all.size()
-        ? inserted
-        : QString(all.first(from) % inserted % all.sliced(to));
-    m_undo.push_back(std::move(before));
-    m_redo.clear();
-    const int cursor = from + int(inserted.size());
-    restore({ after, cursor, cursor });
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (m_text.hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setText(m_text.selectedText(), QClipboard::Selection);
 }
 
 void GuessEdit::paste()
@@ -220,174 +225,187 @@ void GuessEdit::pasteFrom(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
-    const QString pasted = QGuiApplication::clipboard()->text(mode);
-    if (pasted.size() <= LongText && !holdsLongText()) {
-        if (mode == QClipboard::Clipboard) {
-            QLineEdit::paste();
-        } else {
-            deselect();
-            insert(pasted);
-        }
-        return;
-    }
-    if (!pasted.isEmpty() || hasSelectedText())
-        replaceSelection(oneLine(pasted));
+    m_text.paste(oneLine(QGuiApplication::clipboard()->text(mode)));
+    showText();
 }
 
-// QLineEdit's history first, which holds the edits since the field's last own one.
 void GuessEdit::undo()
 {
-    if (isUndoAvailable()) {
-        laidOut([this] { QLineEdit::undo(); });
-    } else if (!m_undo.empty()) {
-        m_redo.push_back(state());
-        const State earlier = std::move(m_undo.back());
-        m_undo.pop_back();
-        restore(earlier);
-    }
+    if (isReadOnly())
+        return;
+    m_text.undo();
+    showText();
 }
 
 void GuessEdit::redo()
 {
-    if (isRedoAvailable()) {
-        laidOut([this] { QLineEdit::redo(); });
-    } else if (!m_redo.empty() && !isUndoAvailable()) {
-        m_undo.push_back(state());
-        const State later = std::move(m_redo.back());
-        m_redo.pop_back();
-        restore(later);
-    }
+    if (isReadOnly())
+        return;
+    m_text.redo();
+    showText();
 }
 
-// QLineEdit copies only a text it shows itself.
+bool GuessEdit::isUndoAvailable() const
+{
+    return !isReadOnly() && m_text.isUndoAvailable();
+}
+
+bool GuessEdit::isRedoAvailable() const
+{
+    return !isReadOnly() && m_text.isRedoAvailable();
+}
+
 void GuessEdit::copy() const
 {
-    if (!holdsLongText())
-        QLineEdit::copy();
-    else if (hasSelectedText())
-        QGuiApplication::clipboard()->setText(selectedText());
+    if (m_text.hasSelectedText())
+        QGuiApplication::clipboard()->setText(m_text.selectedText());
 }
 
 void GuessEdit::cut()
 {
-    if (!holdsLongText()) {
-        QLineEdit::cut();
-    } else if (hasSelectedText() && !isReadOnly()) {
-        copy();
-        replaceSelection(QString());
-    }
+    if (isReadOnly() || !m_text.hasSelectedText())
+        return;
+    copy();
+    m_text.del();
+    showText();
+}
+
+void GuessEdit::selectAll()
+{
+    m_text.selectAll();
+    showText();
+}
+
+void GuessEdit::deleteSelected()
+{
+    if (isReadOnly())
+        return;
+    m_text.deleteSelected();
+    showText();
 }
 
 void GuessEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event == QKeySequence::Paste && !isReadOnly()) {
-        paste();
-    } else if (event == QKeySequence::Undo && !isReadOnly()) {
-        undo();
-    } else if (event == QKeySequence::Redo && !isReadOnly()) {
-        redo();
-    } else if (!holdsLongText() || !editLongText(event)) {
-        const bool wasLong = holdsLongText();
+    if (!editByKey(event)) {
         QLineEdit::keyPressEvent(event);
-        if (wasLong && event == QKeySequence::SelectAll)
-            offerSelection();
         return;
     }
     event->accept();
+    showText();
+    offerSelection();
+    restartBlinking();
 }
 
-// What QLineEdit does with the keys through its layout, for a long text; any removal of
-// a selection is one edit, where QLineEdit keeps a step for every character removed.
-bool GuessEdit::editLongText(QKeyEvent *event)
+// The keys QLineEdit edits and moves by, as it takes them, each done on the field's text
+// instead. An edit asked of a read-only field is taken and does nothing, as QLineEdit's.
+bool GuessEdit::editByKey(QKeyEvent *event)
 {
-    if (event == QKeySequence::Copy) {
-        copy();
-        return true;
-    }
-    if (event == QKeySequence::Cut) {
-        cut();
-        return true;
-    }
-    const qsizetype cursor = cursorPosition();
+    using Action = void (*)(GuessEdit &, EntryText &);
     const struct
     {
         QKeySequence::StandardKey key;
-        int direction;
-        bool words;
-        bool mark;
-    } moves[] = {
-        { QKeySequence::MoveToNextChar, 1, false, false },
-        { QKeySequence::MoveToPreviousChar, -1, false, false },
-        { QKeySequence::SelectNextChar, 1, false, true },
-        { QKeySequence::SelectPreviousChar, -1, false, true },
-        { QKeySequence::MoveToNextWord, 1, true, false },
-        { QKeySequence::MoveToPreviousWord, -1, true, false },
-        { QKeySequence::SelectNextWord, 1, true, true },
-        { QKeySequence::SelectPreviousWord, -1, true, true },
+        bool edits;
+        Action action;
+    } keys[] = {
+        { QKeySequence::Undo, true, [](GuessEdit &, EntryText &text) { text.undo(); } },
+        { QKeySequence::Redo, true, [](GuessEdit &, EntryText &text) { text.redo(); } },
+        { QKeySequence::SelectAll, false, [](GuessEdit &, EntryText &text) { text.selectAll(); } },
+        { QKeySequence::Copy, false, [](GuessEdit &edit, EntryText &) { edit.copy(); } },
+        { QKeySequence::Cut, true,
+          [](GuessEdit &edit, EntryText &text) {
+              if (text.hasSelectedText()) {
+                  edit.copy();
+                  text.del();
+              }
+          } },
+        { QKeySequence::DeleteEndOfLine, true,
+          [](GuessEdit &edit, EntryText &text) {
+              text.setSelection(text.cursor(), text.text().size());
+              edit.copy();
+              text.del();
+          } },
+        { QKeySequence::MoveToStartOfLine, false, [](GuessEdit &, EntryText &text) { text.home(false); } },
+        { QKeySequence::MoveToStartOfBlock, false, [](GuessEdit &, EntryText &text) { text.home(false); } },
+        { QKeySequence::MoveToEndOfLine, false, [](GuessEdit &, EntryText &text) { text.end(false); } },
+        { QKeySequence::MoveToEndOfBlock, false, [](GuessEdit &, EntryText &text) { text.end(false); } },
+        { QKeySequence::SelectStartOfLine, false, [](GuessEdit &, EntryText &text) { text.home(true); } },
+        { QKeySequence::SelectStartOfBlock, false, [](GuessEdit &, EntryText &text) { text.home(true); } },
+        { QKeySequence::SelectEndOfLine, false, [](GuessEdit &, EntryText &text) { text.end(true); } },
+        { QKeySequence::SelectEndOfBlock, false, [](GuessEdit &, EntryText &text) { text.end(true); } },
+        { QKeySequence::MoveToNextChar, false,
+          [](GuessEdit &, EntryText &text) { text.moveToNextCharacter(); } },
+        { QKeySequence::SelectNextChar, false,
+          [](GuessEdit &, EntryText &text) { text.characterForward(true); } },
+        { QKeySequence::MoveToPreviousChar, false,
+          [](GuessEdit &, EntryText &text) { text.moveToPreviousCharacter(); } },
+        { QKeySequence::SelectPreviousChar, false,
+          [](GuessEdit &, EntryText &text) { text.characterBackward(true); } },
+        { QKeySequence::MoveToNextWord, false, [](GuessEdit &, EntryText &text) { text.wordForward(false); } },
+        { QKeySequence::MoveToPreviousWord, false,
+          [](GuessEdit &, EntryText &text) { text.wordBackward(false); } },
+        { QKeySequence::SelectNextWord, false, [](GuessEdit &, EntryText &text) { text.wordForward(true); } },
+        { QKeySequence::SelectPreviousWord, false,
+          [](GuessEdit &, EntryText &text) { text.wordBackward(true); } },
+        { QKeySequence::Delete, true, [](GuessEdit &, EntryText &text) { text.del(); } },
+        { QKeySequence::DeleteEndOfWord, true,
+          [](GuessEdit &, EntryText &text) {
+              if (!text.hasSelectedText())
+                  text.wordForward(true);
+              if (text.hasSelectedText())
+                  text.del();
+          } },
+        { QKeySequence::DeleteStartOfWord, true,
+          [](GuessEdit &, EntryText &text) {
+              if (!text.hasSelectedText())
+                  text.wordBackward(true);
+              if (text.hasSelectedText())
+                  text.del();
+          } },
+        { QKeySequence::DeleteCompleteLine, true,
+          [](GuessEdit &edit, EntryText &text) {
+              text.setSelection(0, text.text().size());
+              edit.copy();
+              text.del();
+          } },
     };
-    for (const auto &move : moves) {
-        if (event == move.key) {
-            moveTo(boundary(cursor, move.direction, move.words), move.mark);
-            if (move.mark)
-                offerSelection();
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return)
+        return false;
+    if (event == QKeySequence::Paste) {
+        const bool x11Insert = event->key() == Qt::Key_Insert
+            && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        pasteFrom(x11Insert ? QClipboard::Selection : QClipboard::Clipboard);
+        return true;
+    }
+    for (const auto &key : keys) {
+        if (event == key.key) {
+            if (!key.edits || !isReadOnly())
+                key.action(*this, m_text);
             return true;
         }
     }
-    if (isReadOnly())
-        return false;
-    const bool deletes = event->matches(QKeySequence::Delete)
-        || event->matches(QKeySequence::DeleteEndOfWord)
-        || event->matches(QKeySequence::DeleteStartOfWord);
-    if (hasSelectedText() && (deletes || event->key() == Qt::Key_Backspace)) {
-        replaceSelection(QString());
-        return true;
-    }
-    const QString typed = event->text();
-    if (hasSelectedText() && !typed.isEmpty() && typed.front().isPrint()
-        && !(event->modifiers() & Qt::ControlModifier)) {
-        replaceSelection(typed);
-        return true;
-    }
-    if (deletes) {
-        const int direction = event->matches(QKeySequence::DeleteStartOfWord) ? -1 : 1;
-        const qsizetype other = boundary(cursor, direction, !event->matches(QKeySequence::Delete));
-        if (other != cursor) {
-            setSelection(int(cursor), int(other - cursor));
-            del();
+    if (event->key() == Qt::Key_Backspace) {
+        if (isReadOnly())
+            return true;
+        if (event->modifiers() & Qt::ControlModifier) {
+            m_text.wordBackward(true);
+            m_text.del();
+        } else {
+            m_text.backspace();
         }
         return true;
     }
-    return false;
+    if (isReadOnly() || !typesText(event))
+        return false;
+    m_text.insert(oneLine(event->text()));
+    return true;
 }
 
-void GuessEdit::moveTo(qsizetype position, bool mark)
+// QLineEdit shows its cursor again at once after a key it takes; a key that only sets the
+// direction, which the field keeps left to right, has it do so.
+void GuessEdit::restartBlinking()
 {
-    if (!mark) {
-        setCursorPosition(int(position));
-        return;
-    }
-    const int anchor = state().anchor;
-    setSelection(anchor, int(position) - anchor);
-}
-
-// The next or previous character's boundary, or word start, from a position, found in the
-// text around it.
-qsizetype GuessEdit::boundary(qsizetype from, int direction, bool words) const
-{
-    const QString all = text();
-    const qsizetype start = atCharacter(all, std::max<qsizetype>(0, from - SearchedAround));
-    const qsizetype end = atCharacter(all, std::min(all.size(), from + SearchedAround));
-    QTextBoundaryFinder finder(words ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Grapheme,
-                               all.mid(start, end - start));
-    finder.setPosition(from - start);
-    qsizetype found = -1;
-    do {
-        found = direction > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
-    } while (words && found > 0 && found < end - start
-             && !(finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem));
-    if (found < 0)
-        return direction > 0 ? end : start;
-    return start + found;
+    QKeyEvent leftToRight(QEvent::KeyPress, Qt::Key_Direction_L, Qt::NoModifier);
+    QLineEdit::keyPressEvent(&leftToRight);
 }
 
 QRect GuessEdit::textArea() const
@@ -400,92 +418,134 @@ QRect GuessEdit::textArea() const
         .adjusted(HorizontalMargin, 0, -HorizontalMargin, 0);
 }
 
-qsizetype GuessEdit::offsetAt(qreal x) const
+// The position between characters nearest to a place in the field, where the field draws
+// them: QLineEdit's own layout for a text it draws.
+qsizetype GuessEdit::positionAt(const QPointF &place)
 {
-    return ShownText(text(), cursorPosition(), font(), textArea()).offsetAt(x);
+    if (!holdsLongText())
+        return cursorPositionAt(place.toPoint());
+    return ShownText(m_text.text(), m_text.cursor(), font(), textArea()).offsetAt(place.x());
 }
 
 QRect GuessEdit::cursorArea() const
 {
-    if (text().size() <= LongText)
+    if (!holdsLongText())
         return cursorRect().adjusted(CursorRectLead, 0, 0, 0);
-    const ShownText shown(text(), cursorPosition(), font(), textArea());
-    const int x = qRound(shown.x(cursorPosition()));
+    const ShownText shown(m_text.text(), m_text.cursor(), font(), textArea());
+    const int x = qRound(shown.x(m_text.cursor()));
     return { x, int(shown.origin.y()), 0, fontMetrics().height() };
 }
 
+// A click within the double-click time of a double click, and about where it was, selects
+// everything, as in QLineEdit.
 void GuessEdit::mousePressEvent(QMouseEvent *event)
 {
-    if (!holdsLongText() || event->button() != Qt::LeftButton) {
+    if (event->button() == Qt::RightButton) {
         QLineEdit::mousePressEvent(event);
         return;
     }
-    const qsizetype position = offsetAt(event->position().x());
-    const bool mark = event->modifiers() & Qt::ShiftModifier;
-    moveTo(position, mark);
-    m_dragAnchor = state().anchor;
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    const bool tripleClick = m_sinceDoubleClick.isValid()
+        && !m_sinceDoubleClick.hasExpired(hints->mouseDoubleClickInterval())
+        && (event->position().toPoint() - m_doubleClickAt).manhattanLength()
+            < hints->startDragDistance();
+    if (tripleClick)
+        m_text.selectAll();
+    else
+        m_text.moveCursor(positionAt(event->position()), event->modifiers() & Qt::ShiftModifier);
+    showText();
     event->accept();
 }
 
 void GuessEdit::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!holdsLongText() || !(event->buttons() & Qt::LeftButton) || m_dragAnchor < 0) {
+    if (!(event->buttons() & Qt::LeftButton)) {
         QLineEdit::mouseMoveEvent(event);
         return;
     }
-    const int position = int(offsetAt(event->position().x()));
-    setSelection(m_dragAnchor, position - m_dragAnchor);
+    m_text.moveCursor(positionAt(event->position()), true);
+    showText();
     event->accept();
 }
 
 void GuessEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (!holdsLongText() || event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton) {
         QLineEdit::mouseDoubleClickEvent(event);
         return;
     }
-    const qsizetype position = offsetAt(event->position().x());
-    const qsizetype start = boundary(position + 1, -1, true);
-    const qsizetype end = boundary(position, 1, true);
-    setSelection(int(start), int(end - start));
-    offerSelection();
+    m_text.selectWordAt(positionAt(event->position()));
+    m_sinceDoubleClick.start();
+    m_doubleClickAt = event->position().toPoint();
+    showText();
     event->accept();
 }
 
-// The middle button pastes the primary selection, a long one as one edit too.
+// The middle button pastes the primary selection where the cursor is, as one edit with
+// the typing before it, as QLineEdit pastes it.
 void GuessEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_dragAnchor >= 0 && event->button() == Qt::LeftButton)
-        offerSelection();
-    m_dragAnchor = -1;
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()
-        && rect().contains(event->position().toPoint())) {
-        pasteFrom(QClipboard::Selection);
-        event->accept();
+    if (event->button() == Qt::LeftButton) {
+        offerSelection();
+    } else if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()
+               && !isReadOnly()) {
+        m_text.deselect();
+        m_text.insert(oneLine(clipboard->text(QClipboard::Selection)));
+        showText();
+    } else {
+        QLineEdit::mouseReleaseEvent(event);
         return;
     }
-    QLineEdit::mouseReleaseEvent(event);
+    event->accept();
 }
 
-// QLineEdit's menu, its undo, redo, cut, copy and paste the field's own.
+void GuessEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        QLineEdit::dragMoveEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    m_text.moveCursor(positionAt(event->position()), false);
+    showText();
+}
+
+// A text dropped from elsewhere goes in where it is dropped, as QLineEdit takes it; the
+// field starts no drags of its own.
+void GuessEdit::dropEvent(QDropEvent *event)
+{
+    const QString dropped = event->mimeData()->text();
+    if (dropped.isNull() || isReadOnly()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    m_text.moveCursor(positionAt(event->position()), false);
+    event->acceptProposedAction();
+    m_text.insert(oneLine(dropped));
+    showText();
+}
+
+// QLineEdit's menu, each of its edits the field's own.
 void GuessEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool editable = !isReadOnly();
+    const bool selected = m_text.hasSelectedText();
     const struct
     {
         const char *name;
         void (GuessEdit::*action)();
         bool enabled;
     } actions[] = {
-        { "edit-undo", &GuessEdit::undo, editable && (isUndoAvailable() || !m_undo.empty()) },
-        { "edit-redo", &GuessEdit::redo,
-          editable && (isRedoAvailable() || (!m_redo.empty() && !isUndoAvailable())) },
-        { "edit-cut", &GuessEdit::cut, editable && hasSelectedText() },
+        { "edit-undo", &GuessEdit::undo, isUndoAvailable() },
+        { "edit-redo", &GuessEdit::redo, isRedoAvailable() },
+        { "edit-cut", &GuessEdit::cut, editable && selected },
         { "edit-paste", &GuessEdit::paste,
           editable && !QGuiApplication::clipboard()->text().isEmpty() },
+        { "edit-delete", &GuessEdit::deleteSelected, editable && selected },
+        { "select-all", &GuessEdit::selectAll, !m_text.text().isEmpty() },
     };
     const QList<QAction *> items = menu->actions();
     for (QAction *item : items) {
@@ -499,7 +559,7 @@ void GuessEdit::contextMenuEvent(QContextMenuEvent *event)
         if (item->objectName() == QLatin1String("edit-copy")) {
             item->disconnect(this);
             connect(item, &QAction::triggered, this, &GuessEdit::copy);
-            item->setEnabled(hasSelectedText());
+            item->setEnabled(selected);
         }
     }
     menu->popup(event->globalPos());
@@ -512,15 +572,14 @@ void GuessEdit::showEvent(QShowEvent *event)
 {
     if (!m_leftToRight) {
         m_leftToRight = true;
-        QKeyEvent leftToRight(QEvent::KeyPress, Qt::Key_Direction_L, Qt::NoModifier);
-        QLineEdit::keyPressEvent(&leftToRight);
+        restartBlinking();
     }
     QLineEdit::showEvent(event);
 }
 
 void GuessEdit::paintEvent(QPaintEvent *event)
 {
-    if (text().size() <= LongText)
+    if (!holdsLongText())
         QLineEdit::paintEvent(event);
     else
         paintLongText();
@@ -537,14 +596,14 @@ void GuessEdit::paintLongText()
     const QRect contents = textArea();
     painter.setClipRect(contents);
 
-    const int cursor = cursorPosition();
-    ShownText shown(text(), cursor, font(), contents);
+    const qsizetype cursor = m_text.cursor();
+    ShownText shown(m_text.text(), cursor, font(), contents);
     QList<QTextLayout::FormatRange> selections;
-    if (hasSelectedText()) {
+    if (m_text.hasSelectedText()) {
         const qsizetype from = shown.stretch.from();
         const qsizetype length = shown.stretch.to() - from;
-        const qsizetype start = std::clamp<qsizetype>(selectionStart() - from, 0, length);
-        const qsizetype end = std::clamp<qsizetype>(selectionEnd() - from, 0, length);
+        const qsizetype start = std::clamp<qsizetype>(m_text.selectionStart() - from, 0, length);
+        const qsizetype end = std::clamp<qsizetype>(m_text.selectionEnd() - from, 0, length);
         QTextLayout::FormatRange selected;
         selected.start = int(start);
         selected.length = int(end - start);
@@ -555,7 +614,6 @@ void GuessEdit::paintLongText()
     painter.setPen(palette().color(QPalette::Text));
     shown.stretch.layout().draw(&painter, shown.origin, selections);
     if (hasFocus() && !isReadOnly())
-        shown.stretch.layout().drawCursor(&painter, shown.origin,
-                                          cursor - int(shown.stretch.from()),
+        shown.stretch.layout().drawCursor(&painter, shown.origin, int(cursor - shown.stretch.from()),
                                           style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));
 }

@@ -1,20 +1,20 @@
 #pragma once
 
+#include "entrytext.h"
+
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 
-#include <vector>
-
-class QTextLayout;
-
-// The entry field for the guess: one line of any length. A line break that is typed or
-// pasted becomes a blank, and a text too long to see whole is drawn only as far as the
-// field can show it, so that even megabytes in the field leave the game idle.
+// The entry field for the guess: one line of any length. A line break that is typed,
+// pasted, dropped or set becomes a blank, and a text too long to see whole is drawn only as
+// far as the field can show it, so that even megabytes in the field leave the game idle.
 //
-// A long paste is one edit, which undo takes back whole, where QLineEdit keeps a step for
-// every character; the text it leaves is not laid out beyond what the field shows, where
-// QLineEdit would lay all of it out. While the field holds such a text, the field moves
-// the cursor, selects, copies and draws itself.
+// Its text, cursor, selection and history are an EntryText's, which edits as QLineEdit does
+// at every length; QLineEdit is given the text it leaves to hold and, up to a length it lays
+// out quickly, to draw. A longer text it holds without laying it out, and the field draws
+// what can be seen of it. A paste is one step of the history at every length, where
+// QLineEdit keeps a step for every character.
 class GuessEdit : public QLineEdit
 {
     Q_OBJECT
@@ -22,16 +22,21 @@ class GuessEdit : public QLineEdit
 public:
     explicit GuessEdit(const QString &text, QWidget *parent);
 
-    // Where the cursor stands, for assistive technology: its left edge at the cursor, as
-    // tall as the line of text. For a long text, where this field draws it.
-    QRect cursorArea() const;
-
-    // QLineEdit's own, for every text: these hide QLineEdit's, which are not virtual.
+    // A text set from outside, as the game and assistive technology set it: the history
+    // starts afresh, as QLineEdit's own. These hide QLineEdit's, which are not virtual.
+    void setText(const QString &text);
     void paste();
     void undo();
     void redo();
     void copy() const;
     void cut();
+    void selectAll();
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
+
+    // Where the cursor stands, for assistive technology: its left edge at the cursor, as
+    // tall as the line of text. For a long text, where this field draws it.
+    QRect cursorArea() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -39,41 +44,31 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The text with its cursor, and where a selection started.
-    struct State
-    {
-        QString text;
-        int cursor = 0;
-        int anchor = 0;
-    };
-
-    bool holdsLongText() const { return echoMode() == QLineEdit::NoEcho; }
-    State state() const;
-    void restore(const State &state);
+    bool holdsLongText() const;
+    void showText();
+    void takeChange();
+    void takePlace();
+    bool editByKey(QKeyEvent *event);
+    void restartBlinking();
     void pasteFrom(QClipboard::Mode mode);
-    void replaceSelection(const QString &inserted);
-    void setTextUnlaidOut(const QString &text);
-    void hideFromLayout();
-    void showAllText();
     void offerSelection() const;
-    template<typename Edit> void laidOut(Edit edit);
-    void noteChange();
-    bool editLongText(QKeyEvent *event);
-    void moveTo(qsizetype position, bool mark);
-    qsizetype boundary(qsizetype from, int direction, bool words) const;
-    qsizetype offsetAt(qreal x) const;
+    void deleteSelected();
+    void setEchoKeepingHints(EchoMode mode);
+    qsizetype positionAt(const QPointF &place);
     QRect textArea() const;
     void paintLongText();
 
-    std::vector<State> m_undo;
-    std::vector<State> m_redo;
-    bool m_settingText = false;
+    EntryText m_text;
+    bool m_showing = false;
     bool m_edited = false;
-    int m_dragAnchor = -1;
     bool m_leftToRight = false;
+    QElapsedTimer m_sinceDoubleClick;
+    QPoint m_doubleClickAt;
 };
