@@ -133,17 +133,17 @@ void EntryText::selectAll()
     moveCursor(m_text.size(), true);
 }
 
-void EntryText::moveToNextCharacter()
+void EntryText::moveToNextCharacter(bool collapse)
 {
-    if (hasSelectedText())
+    if (collapse && hasSelectedText())
         moveCursor(m_selEnd, false);
     else
         characterForward(false);
 }
 
-void EntryText::moveToPreviousCharacter()
+void EntryText::moveToPreviousCharacter(bool collapse)
 {
-    if (hasSelectedText())
+    if (collapse && hasSelectedText())
         moveCursor(m_selStart, false);
     else
         characterBackward(false);
@@ -360,9 +360,9 @@ void EntryText::keepLatestSteps()
     if (m_history.size() <= 2 * KeptSteps)
         return;
     std::size_t cut = m_history.size() - KeptSteps;
-    const auto separator =
-        std::find_if(m_history.begin() + qsizetype(cut), m_history.end(),
-                     [](const Step &step) { return step.kind == Kind::Separator; });
+    const auto separator
+        = std::find_if(m_history.begin() + qsizetype(cut), m_history.end(),
+                       [](const Step &step) { return step.kind == Kind::Separator; });
     if (separator != m_history.end())
         cut = std::size_t(separator - m_history.begin());
     m_history.erase(m_history.begin(), m_history.begin() + qsizetype(cut));
@@ -405,8 +405,8 @@ void EntryText::internalDelete(bool backspace, qsizetype length)
 {
     if (m_cursor >= m_text.size())
         return;
-    addStep({ backspace ? Kind::Remove : Kind::Delete, m_cursor, m_text.mid(m_cursor, length),
-              -1, -1 });
+    addStep({ backspace ? Kind::Remove : Kind::Delete, m_cursor, m_text.mid(m_cursor, length), -1,
+              -1 });
     m_text.remove(m_cursor, length);
 }
 

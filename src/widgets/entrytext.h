@@ -39,9 +39,10 @@ public:
     void selectAll();
     void home(bool mark) { moveCursor(0, mark); }
     void end(bool mark) { moveCursor(m_text.size(), mark); }
-    // Left and Right: a selection collapses to its end on that side.
-    void moveToNextCharacter();
-    void moveToPreviousCharacter();
+    // Left and Right: where the desktop's keys have it, a selection collapses to its end on
+    // that side; elsewhere the cursor moves from where it is, as the selection goes.
+    void moveToNextCharacter(bool collapse);
+    void moveToPreviousCharacter(bool collapse);
     void characterForward(bool mark) { moveCursor(nextCharacter(m_cursor), mark); }
     void characterBackward(bool mark) { moveCursor(previousCharacter(m_cursor), mark); }
     void wordForward(bool mark) { moveCursor(nextWord(m_cursor), mark); }

@@ -85,6 +85,14 @@ bool typesText(const QKeyEvent *event)
         || (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
+// Whether Left and Right collapse a selection, as QLineEdit's do in every keyboard scheme but
+// Windows'. Qt tells the scheme only through its key bindings, and only Windows' has none
+// for deleting to the end of the line.
+bool collapsesSelection()
+{
+    return !QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
+}
+
 // The anchor of a QLineEdit's selection: the end of it away from the cursor.
 qsizetype anchorOf(const QLineEdit &edit)
 {
@@ -324,26 +332,38 @@ bool GuessEdit::editByKey(QKeyEvent *event)
               edit.copy();
               text.del();
           } },
-        { QKeySequence::MoveToStartOfLine, false, [](GuessEdit &, EntryText &text) { text.home(false); } },
-        { QKeySequence::MoveToStartOfBlock, false, [](GuessEdit &, EntryText &text) { text.home(false); } },
-        { QKeySequence::MoveToEndOfLine, false, [](GuessEdit &, EntryText &text) { text.end(false); } },
-        { QKeySequence::MoveToEndOfBlock, false, [](GuessEdit &, EntryText &text) { text.end(false); } },
-        { QKeySequence::SelectStartOfLine, false, [](GuessEdit &, EntryText &text) { text.home(true); } },
-        { QKeySequence::SelectStartOfBlock, false, [](GuessEdit &, EntryText &text) { text.home(true); } },
-        { QKeySequence::SelectEndOfLine, false, [](GuessEdit &, EntryText &text) { text.end(true); } },
-        { QKeySequence::SelectEndOfBlock, false, [](GuessEdit &, EntryText &text) { text.end(true); } },
+        { QKeySequence::MoveToStartOfLine, false,
+          [](GuessEdit &, EntryText &text) { text.home(false); } },
+        { QKeySequence::MoveToStartOfBlock, false,
+          [](GuessEdit &, EntryText &text) { text.home(false); } },
+        { QKeySequence::MoveToEndOfLine, false,
+          [](GuessEdit &, EntryText &text) { text.end(false); } },
+        { QKeySequence::MoveToEndOfBlock, false,
+          [](GuessEdit &, EntryText &text) { text.end(false); } },
+        { QKeySequence::SelectStartOfLine, false,
+          [](GuessEdit &, EntryText &text) { text.home(true); } },
+        { QKeySequence::SelectStartOfBlock, false,
+          [](GuessEdit &, EntryText &text) { text.home(true); } },
+        { QKeySequence::SelectEndOfLine, false,
+          [](GuessEdit &, EntryText &text) { text.end(true); } },
+        { QKeySequence::SelectEndOfBlock, false,
+          [](GuessEdit &, EntryText &text) { text.end(true); } },
         { QKeySequence::MoveToNextChar, false,
-          [](GuessEdit &, EntryText &text) { text.moveToNextCharacter(); } },
+          [](GuessEdit &, EntryText &text) { text.moveToNextCharacter(collapsesSelection()); } },
         { QKeySequence::SelectNextChar, false,
           [](GuessEdit &, EntryText &text) { text.characterForward(true); } },
         { QKeySequence::MoveToPreviousChar, false,
-          [](GuessEdit &, EntryText &text) { text.moveToPreviousCharacter(); } },
+          [](GuessEdit &, EntryText &text) {
+              text.moveToPreviousCharacter(collapsesSelection());
+          } },
         { QKeySequence::SelectPreviousChar, false,
           [](GuessEdit &, EntryText &text) { text.characterBackward(true); } },
-        { QKeySequence::MoveToNextWord, false, [](GuessEdit &, EntryText &text) { text.wordForward(false); } },
+        { QKeySequence::MoveToNextWord, false,
+          [](GuessEdit &, EntryText &text) { text.wordForward(false); } },
         { QKeySequence::MoveToPreviousWord, false,
           [](GuessEdit &, EntryText &text) { text.wordBackward(false); } },
-        { QKeySequence::SelectNextWord, false, [](GuessEdit &, EntryText &text) { text.wordForward(true); } },
+        { QKeySequence::SelectNextWord, false,
+          [](GuessEdit &, EntryText &text) { text.wordForward(true); } },
         { QKeySequence::SelectPreviousWord, false,
           [](GuessEdit &, EntryText &text) { text.wordBackward(true); } },
         { QKeySequence::Delete, true, [](GuessEdit &, EntryText &text) { text.del(); } },
@@ -614,6 +634,7 @@ void GuessEdit::paintLongText()
     painter.setPen(palette().color(QPalette::Text));
     shown.stretch.layout().draw(&painter, shown.origin, selections);
     if (hasFocus() && !isReadOnly())
-        shown.stretch.layout().drawCursor(&painter, shown.origin, int(cursor - shown.stretch.from()),
+        shown.stretch.layout().drawCursor(&painter, shown.origin,
+                                          int(cursor - shown.stretch.from()),
                                           style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));
 }
