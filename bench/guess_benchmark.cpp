@@ -1,3 +1,4 @@
+#include "accessibility/guesseditaccessible.h"
 #include "app/eventtable.h"
 #include "game/command1_click.h"
 #include "runtime/qtruntime.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -76,6 +78,62 @@ double peakBytesPerCharacter(int length, const std::function<void()> &work)
     return double(statusKib("VmHWM") - idle) * 1024 / length;
 }
 
+// A digit typed at the end of the entry, as a key press the entry takes.
+void typeDigit(GuessEdit &entry)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    QCoreApplication::sendEvent(&entry, &press);
+}
+
+// A long text into the entry the two ways it may come: pasted, and set through assistive
+// technology as SetTextContents sets it; for each, the time and the peak memory of it, the
+// text itself included, and the time of a digit typed after it and of the Ctrl+Z that takes
+// the digits back.
+void compareWaysIn(Form1 &form, QtRuntime &runtime)
+{
+    GuessEditAccessible accessible(form.Text1);
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> enter;
+    } ways[] = {
+        { "pasted",
+          [&](const QString &text) {
+              QGuiApplication::clipboard()->setText(text);
+              form.Text1->selectAll();
+              form.Text1->paste();
+          } },
+        { "set by AT", [&](const QString &text) { accessible.setText(QAccessible::Value, text); } },
+    };
+    std::printf("\n%-34s %12s %12s %12s %12s\n", "way in", "ms", "B/char", "typed ms", "undo ms");
+    for (const int length : { 1000000, 10000000, 20000000, 60000000 }) {
+        for (const auto &way : ways) {
+            Command1_Click(form, runtime);
+            QGuiApplication::clipboard()->clear();
+            QCoreApplication::processEvents();
+            // The text is made within the figure, as it comes from outside: from the X
+            // selection or from a call on the accessibility bus.
+            double entered = 0;
+            const double bytes = peakBytesPerCharacter(length, [&] {
+                QElapsedTimer timer;
+                timer.start();
+                way.enter(QString(length, u'7'));
+                entered = double(timer.nsecsElapsed()) / 1e6;
+            });
+            if (form.Text1->text().size() != length) {
+                std::printf("%-8d chars %-21s %12s\n", length, way.name, "refused");
+                continue;
+            }
+            form.Text1->end(false);
+            const double typed = medianMilliseconds(5, [&](int) { typeDigit(*form.Text1); });
+            const double undone = medianMilliseconds(1, [&](int) { form.Text1->undo(); });
+            std::printf("%-8d chars %-21s %12.1f %12.1f %12.3f %12.3f\n", length, way.name, entered,
+                        bytes, typed, undone);
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,6 +155,11 @@ int main(int argc, char *argv[])
     plainLabel->move(form.Hlaska1->pos());
     plainWindow.show();
     QCoreApplication::processEvents();
+    // Only the ways a long text comes in, without the long comparison with Qt's controls.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--ways-in"))) {
+        compareWaysIn(form, runtime);
+        return 0;
+    }
 
     std::printf("%-30s %12s %12s %8s %14s %14s\n", "figure", "game", "baseline", "ratio",
                 "game ns/char", "game B/char");
@@ -137,5 +200,6 @@ int main(int argc, char *argv[])
                     baseline, game / baseline, game * 1e6 / length, bytes);
         std::fflush(stdout);
     }
+    compareWaysIn(form, runtime);
     return 0;
 }
