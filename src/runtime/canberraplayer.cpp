@@ -20,7 +20,10 @@ using Play = int (*)(ca_context *, uint32_t, ...);
 CanberraPlayer::CanberraPlayer(QString applicationName, QString applicationId)
     : m_applicationName(std::move(applicationName))
     , m_applicationId(std::move(applicationId))
-    , m_canberra(dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL))
+    , m_canberra(
+          loadedLibrary("libcanberra.so.0",
+                        { "ca_context_create", "ca_context_set_driver", "ca_context_change_props",
+                          "ca_context_open", "ca_context_play", "ca_context_destroy" }))
 {
 }
 

@@ -1,6 +1,7 @@
 #include "desktopsettings.h"
 
 #include "librarysymbol.h"
+#include "log/trefomatlog.h"
 
 namespace {
 
@@ -22,18 +23,26 @@ using UnrefObject = void (*)(void *);
 } // namespace
 
 DesktopSettings::DesktopSettings(const char *schema)
-    : m_gio(dlopen("libgio-2.0.so.0", RTLD_LAZY | RTLD_LOCAL))
+    : m_schemaName(schema)
+    , m_gio(loadedLibrary(
+          "libgio-2.0.so.0",
+          { "g_settings_schema_source_get_default", "g_settings_schema_source_lookup",
+            "g_settings_schema_has_key", "g_settings_schema_get_key",
+            "g_settings_schema_key_get_value_type", "g_variant_type_equal",
+            "g_settings_schema_key_unref", "g_settings_schema_unref", "g_settings_new_full",
+            "g_settings_get_boolean", "g_settings_get_string", "g_free", "g_object_unref" }))
 {
     const auto source
         = librarySymbol<DefaultSchemaSource>(m_gio, "g_settings_schema_source_get_default");
     void *installed = source ? source() : nullptr;
-    if (!installed)
-        return;
-    m_schema = librarySymbol<LookUpSchema>(m_gio, "g_settings_schema_source_lookup")(installed,
-                                                                                     schema, 1);
+    if (installed)
+        m_schema = librarySymbol<LookUpSchema>(m_gio, "g_settings_schema_source_lookup")(installed,
+                                                                                         schema, 1);
     if (m_schema)
         m_settings
             = librarySymbol<NewSettings>(m_gio, "g_settings_new_full")(m_schema, nullptr, nullptr);
+    else if (m_gio)
+        qCDebug(lcTrefomat, "No schema %s is installed; its settings read as unset", schema);
 }
 
 DesktopSettings::~DesktopSettings()
@@ -48,13 +57,21 @@ DesktopSettings::~DesktopSettings()
 // a critical warning and a value of nothing.
 bool DesktopSettings::hasKey(const char *key, const char *type) const
 {
-    if (!m_settings || !librarySymbol<HasKey>(m_gio, "g_settings_schema_has_key")(m_schema, key))
+    if (!m_settings)
         return false;
+    if (!librarySymbol<HasKey>(m_gio, "g_settings_schema_has_key")(m_schema, key)) {
+        qCDebug(lcTrefomat, "The schema %s has no key %s; it reads as unset",
+                m_schemaName.constData(), key);
+        return false;
+    }
     void *found = librarySymbol<GetKey>(m_gio, "g_settings_schema_get_key")(m_schema, key);
     const void *held = librarySymbol<KeyType>(m_gio, "g_settings_schema_key_get_value_type")(found);
     // A GVariantType is its type string.
     const bool asked = librarySymbol<TypesEqual>(m_gio, "g_variant_type_equal")(held, type) != 0;
     librarySymbol<UnrefKey>(m_gio, "g_settings_schema_key_unref")(found);
+    if (!asked)
+        qCDebug(lcTrefomat, "The key %s of the schema %s is not of type %s; it reads as unset", key,
+                m_schemaName.constData(), type);
     return asked;
 }
 

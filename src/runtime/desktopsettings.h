@@ -23,6 +23,7 @@ public:
 private:
     bool hasKey(const char *key, const char *type) const;
 
+    QByteArray m_schemaName;
     void *m_gio = nullptr;
     void *m_schema = nullptr; // GSettingsSchema
     void *m_settings = nullptr; // GSettings

@@ -1,5 +1,7 @@
 #include "fallbackokicon.h"
 
+#include "log/trefomatlog.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
@@ -22,8 +24,11 @@ QString fileFor(int size)
 QPixmap readPng(const QString &file)
 {
     QFile resource(file);
-    if (!resource.open(QIODevice::ReadOnly))
+    if (!resource.open(QIODevice::ReadOnly)) {
+        qCDebug(lcTrefomat, "Qt holds no %s; Qt's icon is drawn in its place",
+                qUtf8Printable(file));
         return {};
+    }
     const QByteArray data = resource.readAll();
     png_image png {};
     png.version = PNG_IMAGE_VERSION;

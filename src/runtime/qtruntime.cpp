@@ -50,6 +50,7 @@ QLocale numberLocale()
         if (!name.isEmpty())
             return QLocale(name);
     }
+    qCDebug(lcTrefomat, "No LC_ALL, LC_NUMERIC or LANG is set; numbers are read as in C");
     return QLocale::c();
 }
 

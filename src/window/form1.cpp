@@ -7,6 +7,7 @@
 #include "face/trefomaticon.h"
 #include "firstexposure.h"
 #include "form1texts.h"
+#include "log/trefomatlog.h"
 #include "runtime/desktopcontrast.h"
 #include "runtime/framedplacement.h"
 #include "runtime/freedmemory.h"
@@ -62,7 +63,11 @@ QFont font(const QString &family, qreal pointSize, bool bold)
 // there.
 QFont standIn(const QString &named, const QString &free, qreal pointSize, bool bold)
 {
-    return font(isInstalled(named) ? named : free, pointSize, bold);
+    if (isInstalled(named))
+        return font(named, pointSize, bold);
+    qCDebug(lcTrefomat, "%s is not installed; %s stands in for it", qUtf8Printable(named),
+            qUtf8Printable(free));
+    return font(free, pointSize, bold);
 }
 
 QFont comicSans(qreal pointSize)
@@ -82,7 +87,12 @@ QFont verdanaBold()
 QFont msSansSerif()
 {
     const QString family = QStringLiteral("MS Sans Serif");
-    return font(isInstalled(family) ? family : QApplication::font().family(), 8.25, false);
+    if (isInstalled(family))
+        return font(family, 8.25, false);
+    const QString platforms = QApplication::font().family();
+    qCDebug(lcTrefomat, "%s is not installed; the platform's %s stands in for it",
+            qUtf8Printable(family), qUtf8Printable(platforms));
+    return font(platforms, 8.25, false);
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)
@@ -274,7 +284,12 @@ void Form1::open()
 // position each their own way, the inside's alike.
 void Form1::placeCentred(const QMargins &frame)
 {
-    const QPoint framed = centredTopLeft(screen()->availableGeometry(), size().grownBy(frame));
+    const QScreen *on = screen();
+    if (!on) {
+        qCDebug(lcTrefomat, "No screen to centre the window on; it stays where it is");
+        return;
+    }
+    const QPoint framed = centredTopLeft(on->availableGeometry(), size().grownBy(frame));
     setGeometry(QRect(framed + QPoint(frame.left(), frame.top()), size()));
 }
 
@@ -286,7 +301,8 @@ void Form1::drawUnseen()
     if (isVisible())
         return;
     askDesktopForContrast();
-    const qreal ratio = screen()->devicePixelRatio();
+    const QScreen *on = screen();
+    const qreal ratio = on ? on->devicePixelRatio() : qApp->devicePixelRatio();
     QImage unseen(size() * ratio, QImage::Format_RGB32);
     unseen.setDevicePixelRatio(ratio);
     render(&unseen);
@@ -323,7 +339,11 @@ void Form1::useDesktopColoursWhereAsked()
     if (m_highContrastAsked || isHighContrast(desktop)) {
         background = desktop.color(QPalette::Window);
         bright = desktop.color(QPalette::WindowText);
+        qCDebug(lcTrefomat, "High contrast, asked for by the desktop's %s: %s on %s",
+                m_highContrastAsked ? "setting" : "theme", qUtf8Printable(bright.name()),
+                qUtf8Printable(background.name()));
         if (contrastRatio(background, bright) < EnhancedContrast) {
+            qCDebug(lcTrefomat, "The desktop's colours stand less than 7:1 apart; black on white");
             background = Qt::white;
             bright = Qt::black;
         }
