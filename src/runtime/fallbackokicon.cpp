@@ -57,11 +57,24 @@ public:
         return read.isNull() ? qts().pixmap(size, 1.0, mode, state) : read;
     }
 
+    // Qt 6.8 asks for the size in the layout's pixels, Qt 6.4 for the size in the screen's;
+    // either takes the drawing's pixels for the screen's: a drawing of the size on the
+    // screen where there is one.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                          qreal scale) override
     {
-        const QPixmap read = drawn(size, mode, state);
-        return read.isNull() ? qts().pixmap(size / scale, scale, mode, state) : read;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        const QSize onScreen = size * scale;
+        const QSize inLayout = size;
+#else
+        const QSize onScreen = size;
+        const QSize inLayout = size / scale;
+#endif
+        QPixmap read = drawn(onScreen, mode, state);
+        if (read.isNull())
+            return qts().pixmap(inLayout, scale, mode, state);
+        read.setDevicePixelRatio(scale);
+        return read;
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override

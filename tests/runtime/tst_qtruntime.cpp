@@ -18,6 +18,7 @@
 #include <QTime>
 #include <QToolTip>
 #include <QWidget>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,22 @@ QColor mostOf(const QImage &picture, int margin)
         return one.second < other.second;
     });
     return { most->first };
+}
+
+// How many pixels two pictures of the same size differ in; every one where the sizes differ.
+qsizetype pixelsDiffering(const QImage &one, const QImage &other)
+{
+    if (one.size() != other.size())
+        return qsizetype(std::max(one.width(), other.width()))
+            * std::max(one.height(), other.height());
+    const QImage a = one.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = other.convertToFormat(QImage::Format_ARGB32);
+    qsizetype differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return differing;
 }
 
 // Qt's own box of the kind, drawn in the application's style, for a box of ours to be held
@@ -117,7 +134,7 @@ void TestQtRuntime::drawsBoxesAsQtDoes_data()
 
 // The box makes its icons its own way where no icon theme is set; it must look exactly as
 // Qt's own box with the same text and the same focus ring, at any scale (this runs at scale 1,
-// 2 and 3).
+// 1.5, 2 and 3).
 void TestQtRuntime::drawsBoxesAsQtDoes()
 {
     QFETCH(MessageStyle, style);
@@ -134,12 +151,13 @@ void TestQtRuntime::drawsBoxesAsQtDoes()
 
     QCOMPARE(player.seen.size(), 2);
     QCOMPARE(player.seen[0].picture.devicePixelRatio(), qApp->devicePixelRatio());
+    QCOMPARE(pixelsDiffering(player.seen[0].picture, player.seen[1].picture), 0);
     QCOMPARE(player.seen[0].picture, player.seen[1].picture);
 }
 
 // OK, which has the focus, shows it by a ring 2 pixels of the layout wide all round, at 3:1
 // against what it covers without the focus and against the button's face (this runs at
-// scale 1, 2 and 3 too).
+// scale 1, 1.5, 2 and 3 too).
 void TestQtRuntime::drawsAFocusRingOnOk()
 {
     QCursor::setPos(0, 0);
@@ -163,8 +181,8 @@ void TestQtRuntime::drawsAFocusRingOnOk()
                         MessageStyle::NoIcon, QStringLiteral("Start"));
 
     QVERIFY(!focused.isNull());
-    const int scale = qRound(focused.devicePixelRatio());
-    const int corner = 4 * scale;
+    const qreal scale = focused.devicePixelRatio();
+    const int corner = qCeil(4 * scale);
     const QColor face = mostOf(unfocused, corner);
     // From each point along each side, inwards.
     struct Side
@@ -186,14 +204,14 @@ void TestQtRuntime::drawsAFocusRingOnOk()
         for (int i = 0; i < side.length; ++i) {
             int widest = 0;
             int run = 0;
-            for (int in = 0; in < 6 * scale; ++in) {
+            for (int in = 0; in < qCeil(6 * scale); ++in) {
                 const QPoint at = side.from + side.along * i + side.inwards * in;
                 const QColor ring = focused.pixelColor(at);
                 const bool changed = contrast(ring, unfocused.pixelColor(at)) >= 3;
                 run = changed && contrast(ring, face) >= 3 ? run + 1 : 0;
                 widest = std::max(widest, run);
             }
-            QVERIFY2(widest >= 2 * scale,
+            QVERIFY2(widest >= qFloor(2 * scale),
                      qPrintable(QStringLiteral("%1 px at %2,%3")
                                     .arg(widest)
                                     .arg((side.from + side.along * i).x())
