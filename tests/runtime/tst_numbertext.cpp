@@ -1,3 +1,5 @@
+#include "localedata.h"
+
 #include "runtime/numbertext.h"
 
 #include <QRegularExpression>
@@ -151,8 +153,7 @@ void TestNumberText::timeFormatKeepsSecondsAndDropsTheZone_data()
 
     QTest::newRow("C") << "C"
                        << "14:28:36";
-    QTest::newRow("en_US") << "en_US"
-                           << "2:28:36 PM";
+    QTest::newRow("en_US") << "en_US" << QStringLiteral("2:28:36%1PM").arg(BeforeTheDayPeriod);
     QTest::newRow("cs_CZ") << "cs_CZ"
                            << "14:28:36";
     QTest::newRow("ca_ES, zone in brackets") << "ca_ES"
@@ -161,8 +162,8 @@ void TestNumberText::timeFormatKeepsSecondsAndDropsTheZone_data()
                                                << "14:28:36";
     QTest::newRow("yue_HK, zone in square brackets") << "yue_HK"
                                                      << "下午2:28:36";
-    QTest::newRow("nus_SS, zone first") << "nus_SS"
-                                        << "2:28:36 TŊ";
+    QTest::newRow("nus_SS, zone first")
+        << "nus_SS" << QStringLiteral("2:28:36%1TŊ").arg(BeforeTheDayPeriod);
     QTest::newRow("bg_BG, abbreviation kept") << "bg_BG"
                                               << "14:28:36 ч.";
 }

@@ -1,5 +1,6 @@
 #include "boxdismisser.h"
 #include "contrastratio.h"
+#include "localedata.h"
 
 #include "runtime/focusringstyle.h"
 #include "runtime/qtruntime.h"
@@ -432,8 +433,8 @@ QString czech(const QTime &time)
 QString american(const QTime &time)
 {
     const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QString::asprintf("%d:%02d:%02d %s", hour, time.minute(), time.second(),
-                             time.hour() < 12 ? "AM" : "PM");
+    return QString::asprintf("%d:%02d:%02d", hour, time.minute(), time.second())
+        + BeforeTheDayPeriod + QLatin1String(time.hour() < 12 ? "AM" : "PM");
 }
 
 } // namespace
