@@ -5,7 +5,9 @@ Starts its own Xvfb and the game, dismisses the Start box and presses "Nová hra
 AT-SPI, types the guess 100 on the keyboard and presses "Zkus"; then checks that the status
 line reads the answer, inside a status bar of the window's that lies where it does and holds
 the notification too, and that the window shows nothing of the hidden values, and that the
-same answer again, and the clock, reach assistive technology as often as they should.
+same answer again, and the clock, reach assistive technology as often as they should: the
+answer from the notification, on Qt 6.8 as an announcement and on Qt 6.4, which has none,
+by showing the notification anew.
 Run it inside dbus-run-session. Usage: atspi_status_line.py GAME [TREE_OUTPUT]
 """
 import os
@@ -70,11 +72,14 @@ try:
     clock_changes = []
     status_changes = []
     notifications = []
+    announcements = []
 
     def on_event(event):
         name = event.source.name or ""
         role = event.source.getRole()
-        if event.type.startswith("object:state-changed:showing"):
+        if event.type.startswith("object:announcement"):
+            announcements.append((role, event.any_data))
+        elif event.type.startswith("object:state-changed:showing"):
             if role == pyatspi.ROLE_NOTIFICATION and event.detail1 == 1:
                 notifications.append(name)
         elif re.fullmatch(r"\d\d:\d\d:\d\d", name):
@@ -87,7 +92,7 @@ try:
         return False
 
     pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
-                                           "object:state-changed:showing")
+                                           "object:state-changed:showing", "object:announcement")
     GLib.timeout_add(1000, guess_again)
     GLib.timeout_add(4000, lambda: pyatspi.Registry.stop() or False)
     pyatspi.Registry.start()
@@ -97,8 +102,18 @@ try:
     if len(status_changes) != 1:
         sys.exit(f"FAIL: the same answer again reached assistive technology {len(status_changes)} times")
     print("PASS: the same answer again reached assistive technology once")
-    if notifications != [answer]:
-        sys.exit(f"FAIL: the same answer again was announced as {notifications}")
-    print("PASS: the same answer again was announced once more, as a notification")
+    # Qt 6.8 announces it, which Orca 48 speaks; Qt 6.4, which has no announcements, shows the
+    # notification anew with the answer for its name, which Orca speaks as it appears.
+    qt = window.getApplication().toolkitVersion
+    if tuple(int(part) for part in qt.split(".")[:2]) >= (6, 8):
+        expected = ([(pyatspi.ROLE_NOTIFICATION, answer)], [])
+        way = "an announcement of the notification's"
+    else:
+        expected = ([], [answer])
+        way = "the notification shown anew"
+    if (announcements, notifications) != expected:
+        sys.exit(f"FAIL: on Qt {qt} the same answer again was announced as {announcements} "
+                 f"and shown in the notification as {notifications}")
+    print(f"PASS: on Qt {qt} the same answer again was announced once more, as {way}")
 finally:
     desktop.close()

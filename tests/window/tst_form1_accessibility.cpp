@@ -16,6 +16,7 @@ private slots:
     void namesEveryControlAPlayerUses_data();
     void namesEveryControlAPlayerUses();
     void readsTheStatusLineInAStatusBar();
+    void announcesEveryAnswerOnce();
     void hidesTheHiddenLabels_data();
     void hidesTheHiddenLabels();
     void guessButtonReadsAsDisabledWhenItIs();
@@ -71,6 +72,77 @@ void TestForm1Accessibility::namesEveryControlAPlayerUses()
     QCOMPARE(control->parent(), window);
 }
 
+namespace {
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The announcements the window makes while it lives, as a screen reader is told them.
+class Announcements
+{
+public:
+    struct Heard
+    {
+        QAccessible::Role role;
+        QString message;
+    };
+
+    Announcements()
+        : m_previous(QAccessible::installUpdateHandler(&record))
+    {
+        s_listening = this;
+    }
+    ~Announcements()
+    {
+        s_listening = nullptr;
+        QAccessible::installUpdateHandler(m_previous);
+    }
+    Announcements(const Announcements &) = delete;
+    Announcements &operator=(const Announcements &) = delete;
+
+    QList<Heard> heard;
+
+private:
+    static void record(QAccessibleEvent *event)
+    {
+        if (s_listening && event->type() == QAccessible::Announcement) {
+            s_listening->heard.append(
+                { event->accessibleInterface()->role(),
+                  static_cast<QAccessibleAnnouncementEvent *>(event)->message() });
+        }
+    }
+
+    static inline Announcements *s_listening = nullptr;
+    QAccessible::UpdateHandler m_previous;
+};
+#endif
+
+// The names a control is shown with, each time it appears.
+class Appearances : public QObject
+{
+public:
+    explicit Appearances(QObject *control) { control->installEventFilter(this); }
+
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            names.append(QAccessible::queryAccessibleInterface(watched)->text(QAccessible::Name));
+        return false;
+    }
+};
+
+QAccessibleInterface *notificationIn(QAccessibleInterface *bar)
+{
+    for (int i = 0; i < bar->childCount(); ++i) {
+        if (bar->child(i)->role() == QAccessible::Notification)
+            return bar->child(i);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // A screen reader speaks a notification in a status bar without a role word, and reads the
 // status bar back when asked for it.
 void TestForm1Accessibility::readsTheStatusLineInAStatusBar()
@@ -88,17 +160,42 @@ void TestForm1Accessibility::readsTheStatusLineInAStatusBar()
     QVERIFY(!bar->state().invisible);
     // Where the status line is, not the whole window the bar covers.
     QCOMPARE(bar->rect(), status->rect());
+    QAccessibleInterface *notification = notificationIn(bar);
+    QVERIFY(notification);
+    QVERIFY(notification->rect().isEmpty());
+}
 
-    form.Hlaska1->setText(QStringLiteral("42 to není zkuste ubrat !"));
-    QList<QAccessibleInterface *> notifications;
-    for (int i = 0; i < bar->childCount(); ++i) {
-        if (bar->child(i)->role() == QAccessible::Notification)
-            notifications.append(bar->child(i));
+// Each answer reaches a screen reader once as it is given, the same answer again too, from
+// the notification in the status bar.
+void TestForm1Accessibility::announcesEveryAnswerOnce()
+{
+    Form1 form;
+    form.show();
+    const QString answer = QStringLiteral("42 to není zkuste ubrat !");
+    QAccessibleInterface *notification
+        = notificationIn(QAccessible::queryAccessibleInterface(form.Hlaska1)->parent());
+    QVERIFY(notification);
+    const Appearances appearances(notification->object());
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    const Announcements announcements;
+#endif
+    form.Hlaska1->setText(answer);
+    form.Hlaska1->setText(answer);
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 sends it as an announcement, which AT-SPI passes on as object:announcement; the
+    // notification stays as it is, so that nothing else is said.
+    QCOMPARE(announcements.heard.size(), 2);
+    for (const Announcements::Heard &heard : announcements.heard) {
+        QCOMPARE(heard.role, QAccessible::Notification);
+        QCOMPARE(heard.message, answer);
     }
-    QCOMPARE(notifications.size(), 1);
-    QCOMPARE(notifications.first()->text(QAccessible::Name),
-             QStringLiteral("42 to není zkuste ubrat !"));
-    QVERIFY(notifications.first()->rect().isEmpty());
+    QCOMPARE(appearances.names, QStringList());
+#else
+    // Qt 6.4 has no announcements: the notification appears anew named by the answer, which
+    // AT-SPI passes on as its showing state set, and a screen reader speaks as it appears.
+    QCOMPARE(appearances.names, QStringList({ answer, answer }));
+#endif
 }
 
 void TestForm1Accessibility::hidesTheHiddenLabels_data()
