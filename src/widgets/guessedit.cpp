@@ -85,9 +85,9 @@ bool typesText(const QKeyEvent *event)
         || (c.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate());
 }
 
-// Whether Left and Right collapse a selection, as QLineEdit's do in every keyboard scheme but
-// Windows'. Qt tells the scheme only through its key bindings, and only Windows' has none
-// for deleting to the end of the line.
+// Whether Left and Right collapse a selection, as QLineEdit's do in every keyboard scheme of
+// Qt's but WindowsKeyboardScheme. Qt tells the scheme only through its key bindings, and only
+// that one has none for deleting to the end of the line.
 bool collapsesSelection()
 {
     return !QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();

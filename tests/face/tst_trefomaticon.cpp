@@ -288,8 +288,8 @@ void TestTrefomatIcon::holdsItsFeaturesShape()
             return py >= 18;
         return py < 18 && (feature == 0 ? px < Grid / 2 : px >= Grid / 2);
     };
-    // Where nothing is smoothed, at the classic 32 pixels, a feature can take a pixel more on
-    // one side than on the other.
+    // Where nothing is smoothed, at 32 pixels in the 16 colours, a feature can take a pixel
+    // more on one side than on the other.
     const double off = 0.25 + (size == 32 ? 0.5 : 0);
     for (const QImage &face : faces(size)) {
         const Ink ink = inkWhere(face, part);
