@@ -33,6 +33,17 @@ QRect toDevicePixels(const QRectF &unscaled, const QWindow *window)
     return { topLeft.toPoint(), (unscaled.size() * scale.ratio).toSize() };
 }
 
+QRect toDevicePixelEdges(const QRectF &unscaled, const QWindow *window)
+{
+    const Scale scale = scaleOf(window);
+    const QPointF topLeft = scale.origin + (unscaled.topLeft() - scale.origin) * scale.ratio;
+    const QPointF bottomRight
+        = scale.origin + (unscaled.bottomRight() - scale.origin) * scale.ratio;
+    const QPoint left = topLeft.toPoint();
+    const QPoint right = bottomRight.toPoint();
+    return { left.x(), left.y(), right.x() - left.x(), right.y() - left.y() };
+}
+
 QPointF fromDevicePixels(const QPointF &device, const QWindow *window)
 {
     const Scale scale = scaleOf(window);
