@@ -167,6 +167,32 @@ try:
         sys.exit(f"FAIL: at {variable}={value} the point {centre_on_screen} is at offset {offset}")
     print(f"PASS: the point {centre_on_screen} is the entry's first character")
 
+    # The edges of each control's own extents are in it, and find it, at every scale: the
+    # pixels a magnifier or a click would take from them. Where two buttons overlap by a
+    # pixel, that pixel may find the other.
+    for control in [entry, *(node for node in window if node.getRole() == pyatspi.ROLE_PUSH_BUTTON)]:
+        left, top, width, height = extents(control, control.queryComponent())
+        for x, y in [(left, top), (left + width - 1, top), (left, top + height - 1),
+                     (left + width - 1, top + height - 1)]:
+            if not control.queryComponent().contains(x, y, pyatspi.DESKTOP_COORDS):
+                sys.exit(f"FAIL: at {variable}={value} {control.name!r} at "
+                         f"{(left, top, width, height)} does not contain {(x, y)}")
+            found = window.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+            if found is None or not (found.name == control.name or found.queryComponent()
+                                     .contains(x, y, pyatspi.DESKTOP_COORDS)):
+                sys.exit(f"FAIL: at {variable}={value} the point {(x, y)} of {control.name!r} "
+                         f"names {found.name if found else None!r}")
+        print(f"PASS: the corners of {control.name!r} at {(left, top, width, height)} are in it")
+    # Every device pixel of the first character's extents is that character.
+    first = tuple(entry.queryText().getCharacterExtents(0, pyatspi.DESKTOP_COORDS))
+    for x in range(first[0], first[0] + first[2]):
+        offset = entry.queryText().getOffsetAtPoint(x, first[1] + first[3] // 2,
+                                                    pyatspi.DESKTOP_COORDS)
+        if offset != 0:
+            sys.exit(f"FAIL: at {variable}={value} the first character at {first} is not at "
+                     f"{(x, first[1] + first[3] // 2)}, offset {offset} is")
+    print(f"PASS: every pixel of the first character at {first} is it")
+
     # A box, and its button inside it.
     find(window, pyatspi.ROLE_PUSH_BUTTON, "Nápověda").queryAction().doAction(0)
     ok = wait_for("help box", lambda: desktop.box_ok("Nápověda"))
