@@ -196,7 +196,8 @@ void callAnyInterface(QAccessibleInterface *accessible, Input &input)
     }
 }
 
-// The interfaces a call may name: the game's, AT-SPI's others, the bus's own, and none.
+// The interfaces a call may name: the game's, AT-SPI's others, the bus's own, and none; but
+// Peer, which the bus library answers itself before any of the game sees the call.
 const char *const Interfaces[] = {
     "org.a11y.atspi.Accessible",
     "org.a11y.atspi.Component",
@@ -212,7 +213,6 @@ const char *const Interfaces[] = {
     "org.a11y.atspi.Collection",
     "org.freedesktop.DBus.Properties",
     "org.freedesktop.DBus.Introspectable",
-    "org.freedesktop.DBus.Peer",
     "",
 };
 

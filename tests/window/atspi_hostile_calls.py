@@ -210,6 +210,15 @@ try:
                 count += 1
     print(f"PASS: {count} calls with too few or wrong-typed arguments on {len(objects)} objects, "
           f"every one refused with {INVALID_ARGS}")
+    # The bridge's cache of the objects is QtDBus's own object, which finds no method for
+    # arguments other than declared.
+    cache = "/org/a11y/atspi/cache"
+    for interface, method, signature in declared(calls, cache):
+        for wrong, values in malformed(signature):
+            calls.refused(cache, interface, method, wrong, values,
+                          (INVALID_ARGS, "org.freedesktop.DBus.Error.UnknownMethod"))
+            count += 1
+    print(f"PASS: and on the cache, {count} in all")
 
     component, text_interface = "org.a11y.atspi.Component", "org.a11y.atspi.Text"
     properties = "org.freedesktop.DBus.Properties"
