@@ -24,6 +24,7 @@ const QString ObjectsPath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString ApplicationPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString NoObjectPath = QStringLiteral("/org/a11y/atspi/null");
 const QString BusConnectionName = QStringLiteral("a11y");
+const QString AccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString ComponentInterface = QStringLiteral("org.a11y.atspi.Component");
 const QString TextInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString EditableTextInterface = QStringLiteral("org.a11y.atspi.EditableText");
@@ -501,10 +502,12 @@ const DeclaredCalls &AccessibilityBusGuard::declaredAt(const QString &path) cons
     auto found = m_declared.find(introspection);
     if (found == m_declared.end()) {
         found = m_declared.insert(introspection, DeclaredCalls(introspection));
-        if (!found->hasInterface(QStringLiteral("org.a11y.atspi.Accessible")))
-            qCDebug(lcTrefomat) << "The accessibility bus guard found no Accessible interface"
-                                   " in what Qt's bridge declares at"
-                                << path << "; it refuses every call there";
+        // Served by Qt's bridge, and asked for by AT-SPI's own library, but not declared.
+        found->declareMethod(AccessibleInterface, QStringLiteral("GetInterfaces"), QString());
+        if (found->arguments(AccessibleInterface, QStringLiteral("GetRole")) != QString())
+            qCDebug(lcTrefomat) << "The accessibility bus guard found no GetRole() of"
+                                   " org.a11y.atspi.Accessible in what Qt's bridge declares at"
+                                << path << "; it refuses what is not declared there";
     }
     return *found;
 }
