@@ -1,6 +1,7 @@
 #include "qtruntime.h"
 
 #include "boxstyle.h"
+#include "desktopfileonx.h"
 #include "framedplacement.h"
 #include "freedmemory.h"
 #include "log/trefomatlog.h"
@@ -150,6 +151,7 @@ protected:
         QMessageBox::showEvent(event);
         if (event->spontaneous())
             return;
+        nameDesktopFileOnX(windowHandle());
         if (const QWidget *owner = parentWidget()) {
             const QRect area = owner->screen()->availableGeometry();
             setGeometry(QRect(centredOn(owner->geometry().center(), size(), area), size()));

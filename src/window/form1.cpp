@@ -9,6 +9,7 @@
 #include "form1texts.h"
 #include "log/trefomatlog.h"
 #include "runtime/desktopcontrast.h"
+#include "runtime/desktopfileonx.h"
 #include "runtime/framedplacement.h"
 #include "runtime/freedmemory.h"
 #include "widgets/autosizelabel.h"
@@ -268,6 +269,7 @@ void Form1::open()
     askDesktopForContrast();
     // The window exists, unseen, for the window manager to say what frame it will get.
     winId();
+    nameDesktopFileOnX(windowHandle());
     m_placement = std::make_unique<FramedPlacement>(windowHandle());
     m_placement->place([this](const QMargins &frame) { placeCentred(frame); });
     Text1->setFocus();

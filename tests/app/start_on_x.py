@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """How the real program starts on X, as a desktop launches it from its entry: it ends the
 launch feedback when its first window, the Start box, is mapped; every window, the Start
-box too, carries the game's icon; and its windows have the class the desktop entry names.
+box too, carries the game's icon; its windows have the class the desktop entry names; and
+each names the desktop entry as KDE (_KDE_NET_WM_DESKTOP_FILE) and GNOME
+(_GTK_APPLICATION_ID) read it, to match it with its launcher.
 Run inside dbus-run-session. Usage: start_on_x.py GAME DESKTOP_ENTRY
 """
 import os
@@ -33,6 +35,20 @@ def icons(x, window):
         images[(width, height)] = values[2:2 + width * height]
         values = values[2 + width * height:]
     return images
+
+
+# The entry's name, without its folder and ".desktop".
+ENTRY_ID = os.path.basename(entry_path)[:-len(".desktop")]
+
+
+def entry_named(x, name, window):
+    """Fails unless the window names the desktop entry as KDE and GNOME read it."""
+    utf8 = x.intern_atom("UTF8_STRING")
+    for atom in ("_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"):
+        value = window.get_full_property(x.intern_atom(atom), utf8)
+        named = value.value.decode() if value is not None else None
+        if named != ENTRY_ID:
+            sys.exit(f"FAIL: {name}'s {atom} is {named!r}, not {ENTRY_ID!r}")
 
 
 desktop = Desktop()
@@ -68,6 +84,7 @@ try:
 
     start_box = wait_for("Start box on X", lambda: desktop.x_window("Start"))
     start_icons = icons(x, start_box)
+    entry_named(x, "the Start box", start_box)
     wait_for("Start box", lambda: desktop.box_ok("Start"))
     desktop.dismiss("Start")
     window = wait_for("game's window on X", lambda: desktop.x_window("Trefomat!"))
@@ -76,6 +93,9 @@ try:
         sys.exit(f"FAIL: the Start box's icon {sorted(start_icons)} is not the window's "
                  f"{sorted(window_icons)}")
     print("PASS: the Start box carries the game's icon, as the window does: 16, 32 and 48 pixels")
+
+    entry_named(x, "the window", window)
+    print(f"PASS: the Start box and the window name the desktop entry {ENTRY_ID} to KDE and GNOME")
 
     instance, klass = window.get_wm_class()
     wanted = entry_value("StartupWMClass")
