@@ -112,6 +112,28 @@ def new_round(window):
     return zkus, next(n for n in descendants(window) if n.name == ENTRY)
 
 
+# Well above what a silent stream's dither could make, well below the bell.
+HEARD = 1000
+
+
+def sound_of_a_guess(desktop, window, wait_seconds):
+    """The loudest sample from pressing Zkus, on a new round's empty guess, until a sound
+    came or the time ran out; and how long after the press that was."""
+    status = find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?")
+    zkus, _ = new_round(window)
+    recording = desktop.sound.record()
+    try:
+        pressed = time.monotonic()
+        press(zkus)
+        wait_for("answer", lambda: status.name != "Jaké je to číslo ?")
+        deadline = pressed + wait_seconds
+        while time.monotonic() < deadline and recording.loudest() < HEARD:
+            time.sleep(0.05)
+        return recording.loudest(), time.monotonic() - pressed
+    finally:
+        recording.close()
+
+
 def text_of(node, length=-1):
     return node.queryText().getText(0, length)
 
@@ -377,7 +399,9 @@ def contrast(one, other):
 
 class Desktop:
     """display "x": an Xvfb, and a window manager where asked for; "wayland": a headless
-    Weston and no X at all. sound: a private sound server for the game to play into."""
+    Weston and no X at all; "kwin-x11": an Xvfb managed by KWin, and "kwin-wayland": KWin's
+    own compositor with its XWayland, each a Plasma desktop by its name, where the game
+    chooses its platform itself. sound: a private sound server for the game to play into."""
 
     def __init__(self, screen="800x600x24", window_manager=False, xvfb=(), env=None,
                  display="x", sound=False):
@@ -392,6 +416,7 @@ class Desktop:
                          "QT_QPA_PLATFORM", "PULSE_SERVER"):
             self.env.pop(variable, None)
         self.x = self.compositor = self.sound = self.window_manager = self.bus = self.game = None
+        self.kwin = None
         # A set-up that fails ends what it has started, and the test with what went wrong.
         try:
             self._set_up(screen, window_manager, xvfb, env, display, sound)
@@ -405,6 +430,15 @@ class Desktop:
             self.display = self.x.name
             self.keyboard = Keyboard(self.x.connection)
             self.env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        elif display.startswith("kwin"):
+            from kwin import HEIGHT, WIDTH, KWinWayland, KWinX11
+            if display == "kwin-x11":
+                self.x = XServer(f"{WIDTH}x{HEIGHT}x24", xvfb)
+                self.kwin = KWinX11(self.x, self.env)
+            else:
+                self.kwin = KWinWayland(self.env)
+            self.display = self.kwin.display
+            self.env = dict(self.kwin.env, DISPLAY=self.display)
         else:
             self.compositor = Compositor(self.env)
             self.env["WAYLAND_DISPLAY"] = self.compositor.socket
@@ -525,6 +559,8 @@ class Desktop:
             if process is not None:
                 process.terminate()
                 process.wait()
+        if self.kwin is not None:
+            self.kwin.close()
         for part in (self.sound, self.compositor, self.x):
             if part is not None:
                 part.close()

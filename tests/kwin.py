@@ -15,14 +15,17 @@ WIDTH, HEIGHT = 1280, 800
 
 
 class KWin:
-    def __init__(self):
+    """env: the desktop's own home and runtime dir to run in, where it has them."""
+
+    def __init__(self, env=None):
         self.home = tempfile.mkdtemp(prefix="trefomat-kwin-")
-        runtime_dir = os.path.join(self.home, "runtime")
-        os.mkdir(runtime_dir, 0o700)
-        self.env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=runtime_dir,
-                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true", LC_ALL="C.UTF-8",
-                        GSETTINGS_BACKEND="memory")
+        if env is None:
+            runtime_dir = os.path.join(self.home, "runtime")
+            os.mkdir(runtime_dir, 0o700)
+            env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=runtime_dir,
+                       XDG_CONFIG_HOME=os.path.join(self.home, "config"), LC_ALL="C.UTF-8",
+                       GSETTINGS_BACKEND="memory")
+        self.env = dict(env, XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true")
         for variable in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
                          "XAUTHORITY", "QT_XCB_NO_MITSHM"):
             self.env.pop(variable, None)
@@ -49,8 +52,8 @@ class KWin:
 class KWinX11(KWin):
     """kwin_x11 managing the X server given, once it says it is its window manager."""
 
-    def __init__(self, x_server):
-        super().__init__()
+    def __init__(self, x_server, env=None):
+        super().__init__(env)
         self.display = x_server.name
         self.env["DISPLAY"] = self.display
         try:
@@ -72,8 +75,8 @@ class KWinWayland(KWin):
 
     SOCKET = "wayland-trefomat"
 
-    def __init__(self):
-        super().__init__()
+    def __init__(self, env=None):
+        super().__init__(env)
         try:
             binary = os.path.join(self.home, "kwin_wayland")
             shutil.copy(shutil.which("kwin_wayland"), binary)

@@ -1,8 +1,12 @@
 #include "display.h"
 
 #include "oneline.h"
+#include "runtime/desktopnames.h"
+#include "waylandglobals.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 
 #include <xcb/xcb.h>
 // The header names a field "explicit", a word C++ keeps for itself.
@@ -100,14 +104,40 @@ bool use(const QByteArray &platform)
     return true;
 }
 
+// Whether Qt carries a window frame made for the desktop, which it then draws: Adwaita's for
+// GNOME, from Qt 6.8 on. Elsewhere Qt's own frame fits no desktop.
+bool qtFramesLikeTheDesktop()
+{
+    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath)
+        + QStringLiteral("/wayland-decoration-client/libadwaita.so");
+    return onDesktop("GNOME") && QFileInfo::exists(plugin);
+}
+
+// Whether the game, native on the compositor, gets a window frame that fits the desktop and
+// has its boxes placed over its window: where the compositor draws its clients' frames
+// itself (xdg-decoration, or KDE's own protocol, as KWin offers), or where it places dialogs
+// over their window and Qt has the desktop's own frame to draw. Elsewhere X, where it
+// answers, gives the desktop's frames and places the boxes.
+bool waylandFitsTheDesktop()
+{
+    // A socket handed over is the platform's to take, and only once.
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return false;
+    const QByteArrayList globals = waylandGlobals();
+    if (globals.contains("zxdg_decoration_manager_v1")
+        || globals.contains("org_kde_kwin_server_decoration_manager"))
+        return true;
+    return globals.contains("xdg_wm_dialog_v1") && qtFramesLikeTheDesktop();
+}
+
 bool chooseForTheUser()
 {
     const std::optional<QByteArray> noX = whyNoX();
+    const std::optional<QByteArray> noWayland = whyNoWayland(false);
+    if (!noWayland && (noX || waylandFitsTheDesktop()))
+        return use("wayland");
     if (!noX)
         return use("xcb");
-    const std::optional<QByteArray> noWayland = whyNoWayland(false);
-    if (!noWayland)
-        return use("wayland");
     std::fprintf(stderr, NoDisplay, (*noX + Separator + *noWayland).constData());
     return false;
 }

@@ -1,7 +1,11 @@
 #include "eventsound.h"
 
 #include "canberraplayer.h"
+#include "desktopnames.h"
 #include "desktopsettings.h"
+#include "kdesettings.h"
+
+#include <QStringList>
 
 #include <condition_variable>
 #include <mutex>
@@ -11,6 +15,9 @@
 namespace {
 
 constexpr char SoundSchema[] = "org.gnome.desktop.sound";
+// Plasma's sound theme since 5.25; libcanberra falls back to freedesktop's where it is
+// missing.
+constexpr char KdeTheme[] = "ocean";
 
 } // namespace
 
@@ -54,24 +61,20 @@ EventSound::~EventSound()
 
 void EventSound::play()
 {
-    // Read on the window's thread at each sound, so that the desktop's changes to them reach
-    // them through the window's event loop.
-    if (!m_settings)
-        m_settings = std::make_unique<DesktopSettings>(SoundSchema);
-    if (!eventSoundsOn(*m_settings))
+    const std::optional<QByteArray> theme = themeWhereOn();
+    if (!theme)
         return;
     if (!m_queue) {
         m_queue = std::make_shared<Queue>();
         m_player
             = std::thread(&EventSound::playQueued, m_queue, m_applicationName, m_applicationId);
     }
-    QByteArray theme = themeName(*m_settings);
     {
         const std::lock_guard lock(m_queue->mutex);
         // A sound already waiting stands for this one too.
         if (m_queue->waiting)
             return;
-        m_queue->waiting = std::move(theme);
+        m_queue->waiting = *theme;
     }
     m_queue->changed.notify_one();
 }
@@ -106,4 +109,27 @@ bool EventSound::eventSoundsOn(const DesktopSettings &settings)
 QByteArray EventSound::themeName(const DesktopSettings &settings)
 {
     return settings.string("theme-name").value_or(QByteArrayLiteral("freedesktop"));
+}
+
+// Read on the window's thread at each sound, so that the desktop's changes to them reach
+// them through the window's event loop. On KDE Plasma, as Plasma sounds an application's
+// alert: its workspace's "beep" event, heard where its action holds a sound, as it does by
+// default, in Plasma's sound theme. Elsewhere GNOME's settings, where they are installed.
+std::optional<QByteArray> EventSound::themeWhereOn()
+{
+    if (onDesktop("KDE")) {
+        const std::optional<QString> action = kdeNotificationSetting(
+            QStringLiteral("plasma_workspace"), QStringLiteral("beep"), QStringLiteral("Action"));
+        if (action && !action->split(u'|').contains(u"Sound"))
+            return std::nullopt;
+        return kdeSetting(QStringLiteral("kdeglobals"), QStringLiteral("Sounds"),
+                          QStringLiteral("Theme"))
+            .value_or(QLatin1String(KdeTheme))
+            .toUtf8();
+    }
+    if (!m_settings)
+        m_settings = std::make_unique<DesktopSettings>(SoundSchema);
+    if (!eventSoundsOn(*m_settings))
+        return std::nullopt;
+    return themeName(*m_settings);
 }

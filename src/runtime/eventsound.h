@@ -3,17 +3,18 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 class DesktopSettings;
 
 // The desktop's sound for the window bell, played as desktop applications play their event
 // sounds: through libcanberra and the sound server, in the user's sound theme, and not at
-// all where the user has turned event sounds off. Playing returns at once: the sound server
-// is spoken to on a thread of the sound's own, so one that is slow or hung never holds the
-// window, and while a sound waits for it any other is dropped rather than piled up. The
-// libraries are loaded, and the thread started, with the first sound, so a desktop that
-// rings its own bell never loads them.
+// all where the user has turned event sounds off, as the desktop in use says it. Playing returns at
+// once: the sound server is spoken to on a thread of the sound's own, so one that is slow or hung
+// never holds the window, and while a sound waits for it any other is dropped rather than piled up.
+// The libraries are loaded, and the thread started, with the first sound, so a desktop that rings
+// its own bell never loads them.
 class EventSound
 {
 public:
@@ -32,6 +33,9 @@ private:
     struct Queue;
     static void playQueued(const std::shared_ptr<Queue> &queue, const QString &applicationName,
                            const QString &applicationId);
+    // The sound theme to play the sound in; none where the desktop has turned the sound
+    // off.
+    std::optional<QByteArray> themeWhereOn();
 
     QString m_applicationName;
     QString m_applicationId;

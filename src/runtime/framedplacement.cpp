@@ -105,6 +105,7 @@ FramedPlacement::FramedPlacement(QWindow *window)
     m_id = id;
     m_extents = extents;
     qGuiApp->installNativeEventFilter(this);
+    m_filtering = true;
     const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     if (lists(atoms, request)) {
         // Only the window's own events while the window manager answers: no input reaches
@@ -121,17 +122,15 @@ FramedPlacement::FramedPlacement(QWindow *window)
 void FramedPlacement::place(Rule rule)
 {
     m_place = std::move(rule);
-    if (m_byExpose) {
+    m_window->installEventFilter(this);
+    if (m_byExpose || !placeWithWritten())
         m_place(QMargins());
-        m_window->installEventFilter(this);
-    } else if (!placeWithWritten()) {
-        m_place(QMargins());
-    }
 }
 
 FramedPlacement::~FramedPlacement()
 {
-    stopFiltering();
+    if (m_filtering)
+        qGuiApp->removeNativeEventFilter(this);
 }
 
 bool FramedPlacement::nativeEventFilter(const QByteArray &type, void *message, qintptr *)
@@ -146,35 +145,39 @@ bool FramedPlacement::nativeEventFilter(const QByteArray &type, void *message, q
         return false;
     if (m_answer)
         m_answer->quit();
-    else if (m_place)
+    else if (m_place && m_filtering)
         placeWithWritten();
     return false;
 }
 
-// Once, with the first frame the window manager has written.
+// With each frame the window manager writes until it has written one for the window on the
+// screen: what it answers before then is a guess (openbox guesses a resize handle that a box
+// of fixed size does not get), and one of no size is what a window manager whose frames
+// another program draws, mutter 48, writes before that program has made the frame.
 bool FramedPlacement::placeWithWritten()
 {
     const std::optional<QMargins> frame
         = written(static_cast<xcb_connection_t *>(m_connection), m_id, m_extents);
     if (!frame)
         return false;
-    stopFiltering();
+    if (!frame->isNull() && m_window->isVisible() && m_filtering) {
+        qGuiApp->removeNativeEventFilter(this);
+        m_filtering = false;
+    }
     m_place(*frame);
     return true;
 }
 
-void FramedPlacement::stopFiltering()
-{
-    if (m_connection)
-        qGuiApp->removeNativeEventFilter(this);
-    m_connection = nullptr;
-}
-
 bool FramedPlacement::eventFilter(QObject *watched, QEvent *event)
 {
+    // Once more when the window is first on the screen: a window manager that placed the
+    // window its own way meanwhile, as KWin on a machine under heavy load has, is told again.
     if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed()) {
         m_window->removeEventFilter(this);
-        m_place(m_window->frameMargins());
+        if (m_byExpose)
+            m_place(m_window->frameMargins());
+        else
+            placeWithWritten();
     }
     return QObject::eventFilter(watched, event);
 }

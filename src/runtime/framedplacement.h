@@ -14,11 +14,12 @@ class QWindow;
 // rule given, which is handed the frame. On X the frame is what the window manager writes in
 // _NET_FRAME_EXTENTS, which comes at no time a program can count on: asked for before the
 // window is mapped where the window manager answers that (openbox, mutter), so that the
-// window appears where it belongs, and otherwise the window is placed again once the
-// window manager has written it (KWin). Only the frame it writes counts, never the windows
-// it is building the frame of, which stand half made for a while. Where the window manager
-// writes no frame, or elsewhere than on X, the window is placed again at its first expose,
-// with the frame Qt knows by then.
+// window appears about where it belongs, and the window is placed again each time the window
+// manager writes it, until it has written it for the window on the screen (KWin writes it
+// only then), and once more at the window's first expose. Only the frame it writes counts,
+// never the windows it is building the frame of, which stand half made for a while. Where
+// the window manager writes no frame, or elsewhere than on X, the window is placed again at
+// its first expose, with the frame Qt knows by then.
 class FramedPlacement : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -42,7 +43,6 @@ protected:
 
 private:
     bool placeWithWritten();
-    void stopFiltering();
 
     QWindow *m_window;
     Rule m_place;
@@ -53,6 +53,7 @@ private:
     void *m_connection = nullptr;
     unsigned int m_id = 0;
     unsigned int m_extents = 0;
+    bool m_filtering = false;
     // While the window manager answers a request for the frame before the window is mapped.
     QEventLoop *m_answer = nullptr;
 };

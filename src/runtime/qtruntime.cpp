@@ -2,8 +2,10 @@
 
 #include "boxstyle.h"
 #include "desktopfileonx.h"
+#include "desktopnames.h"
 #include "framedplacement.h"
 #include "freedmemory.h"
+#include "kdesettings.h"
 #include "log/trefomatlog.h"
 #include "numbertext.h"
 
@@ -189,13 +191,26 @@ QtRuntime::QtRuntime()
 QtRuntime::~QtRuntime() = default;
 
 // On X the desktop rings its bell in the user's alert sound; Qt's Wayland platform has no
-// bell, so there the desktop's event sound stands in for it.
+// bell, so there the desktop's event sound stands in for it. KDE Plasma sounds no X bell
+// unless asked to (its default is the X server's own, which few machines have), and alerts
+// with its workspace's event sound instead: on KDE the game plays that, on X too, and rings
+// the X bell only where a visual bell is set, which Plasma flashes.
 void QtRuntime::SoundBeep()
 {
-    if (QGuiApplication::platformName().startsWith(u"wayland"))
-        m_sound.play();
-    else
+    const bool onX = !QGuiApplication::platformName().startsWith(u"wayland");
+    if (!onDesktop("KDE")) {
+        if (onX)
+            QApplication::beep();
+        else
+            m_sound.play();
+        return;
+    }
+    if (onX
+        && kdeTrue(kdeSetting(QStringLiteral("kaccessrc"), QStringLiteral("Bell"),
+                              QStringLiteral("VisibleBell")),
+                   false))
         QApplication::beep();
+    m_sound.play();
 }
 
 void QtRuntime::ShowMessage(const QString &text, MessageStyle style, const QString &title)

@@ -8,15 +8,13 @@ Run inside dbus-run-session. Usage: wayland_round.py GAME
 """
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
-from desktopsession import ENTRY, Desktop, descendants, find, new_round, press, text_of, wait_for  # noqa: E402
+from desktopsession import (ENTRY, HEARD, Desktop, descendants, find, new_round,  # noqa: E402
+                            press, sound_of_a_guess, text_of, wait_for)
 
 game_path = sys.argv[1]
-# Well above what a silent stream's dither could make, well below the bell.
-HEARD = 1000
 SILENCE_SECONDS = 3
 
 
@@ -52,23 +50,6 @@ def play_to_the_win(desktop, window):
     if zkus.getState().contains(pyatspi.STATE_ENABLED):
         sys.exit("FAIL: Zkus is still enabled after the win")
     print(f"PASS: on Wayland a round was won: {answer}")
-
-
-def sound_of_a_guess(desktop, window, wait_seconds):
-    """The loudest sample from pressing Zkus until a sound came or the time ran out."""
-    status = find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?")
-    zkus, _ = new_round(window)
-    recording = desktop.sound.record()
-    try:
-        pressed = time.monotonic()
-        press(zkus)
-        wait_for("answer", lambda: status.name != "Jaké je to číslo ?")
-        deadline = pressed + wait_seconds
-        while time.monotonic() < deadline and recording.loudest() < HEARD:
-            time.sleep(0.05)
-        return recording.loudest(), time.monotonic() - pressed
-    finally:
-        recording.close()
 
 
 def quit_with_konec_hry(desktop, window):

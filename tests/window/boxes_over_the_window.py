@@ -161,7 +161,19 @@ class GameOnX:
         return None if value is None else value.value[0]
 
     def frame(self, window):
-        """The window's frame on the screen: the ancestor the window manager put it in."""
+        """The window's frame on the screen as the player sees it: the window grown by the
+        frame the window manager says it draws around it, where it says one; that leaves out
+        the invisible borders the frame windows of mutter 48 have for resizing, and takes in
+        the frames KWin 6 draws on XWayland outside any X window. Otherwise the ancestor the
+        window manager put the window in."""
+        extents = window.get_full_property(self.x.intern_atom("_NET_FRAME_EXTENTS"),
+                                           X.AnyPropertyType)
+        if extents is not None and len(extents.value) == 4:
+            left, right, top, bottom = extents.value
+            geometry = window.get_geometry()
+            origin = window.translate_coords(self.root, 0, 0)
+            return (-origin.x - left, -origin.y - top, geometry.width + left + right,
+                    geometry.height + top + bottom)
         while True:
             parent = window.query_tree().parent
             if parent.id == self.root.id:
@@ -234,9 +246,13 @@ def past_start(game):
     if game.transient_for(start) is not None:
         sys.exit(f"FAIL: the Start box is transient for {hex(game.transient_for(start))}")
     screen = game.root.get_geometry()
-    # Once the frame is known, the box moves to stand centred.
-    wait_for("the Start box centred", lambda: centred_quietly(
-        game.frame(start), (0, 0, screen.width, screen.height)))
+    # Once the frame is known, the box moves to stand centred; where it never does, the
+    # failure says where it stood.
+    try:
+        wait_for("the Start box centred", lambda: centred_quietly(
+            game.frame(start), (0, 0, screen.width, screen.height)))
+    except SystemExit:
+        pass
     check_centred("Start, on the screen", game.frame(start), (0, 0, screen.width, screen.height))
     game.dismiss("Start")
     return game.shown("Trefomat!")
@@ -684,7 +700,10 @@ def window_centred(game, window):
     area = game.root.get_full_property(game.x.intern_atom("_NET_WORKAREA"), X.AnyPropertyType)
     screen = game.root.get_geometry()
     workarea = tuple(area.value[:4]) if area else (0, 0, screen.width, screen.height)
-    wait_for("the window centred", lambda: centred_quietly(game.frame(window), workarea))
+    try:
+        wait_for("the window centred", lambda: centred_quietly(game.frame(window), workarea))
+    except SystemExit:
+        pass
     check_centred("the window, on the available area", game.frame(window), workarea)
 
 

@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+"""The real program on a KDE Plasma desktop, left to choose its platform itself, with a sound
+server of the test's own:
+  kwin-x11      kwin_x11 on an Xvfb: the game runs on X;
+  kwin-wayland  KWin's own compositor, which frames its clients' windows itself, with its
+                XWayland answering too: the game runs natively on Wayland, under the
+                application id of its desktop entry.
+On both a guess sounds the alert through the sound server, as Plasma sounds an
+application's, with Plasma's settings as they come; once Plasma's alert for applications is
+set to no sound, a guess is silent.
+Run inside dbus-run-session. Usage: kde_tone.py GAME kwin-x11|kwin-wayland
+"""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import pyatspi  # noqa: E402
+from desktopsession import (HEARD, Desktop, ends_with_zero, find, press,  # noqa: E402
+                            sound_of_a_guess, wait_for)
+
+game_path, mode = sys.argv[1], sys.argv[2]
+APP_ID = "org.example.Trefomat"
+SILENCE_SECONDS = 3
+
+
+def start(desktop, requests):
+    """The game's window, with the game's requests to any Wayland compositor in the log."""
+    with open(requests, "w", encoding="utf-8") as log:
+        return desktop.start(game_path, env={"WAYLAND_DEBUG": "client"}, stderr=log)
+
+
+def check_platform(requests):
+    with open(requests, encoding="utf-8", errors="replace") as log:
+        said = log.read()
+    toplevels = re.findall(r"xdg_toplevel@\d+\.set_app_id\(\"([^\"]*)\"\)", said)
+    if mode == "kwin-wayland":
+        if not toplevels or set(toplevels) != {APP_ID}:
+            sys.exit(f"FAIL: on KWin's Wayland the game's toplevels have the ids {toplevels}, "
+                     f"not native Wayland's {APP_ID}")
+        print(f"PASS: with KWin's Wayland and its XWayland both answering, the game runs "
+              f"natively on Wayland as {APP_ID}")
+    else:
+        if toplevels:
+            sys.exit(f"FAIL: on kwin_x11 the game made Wayland toplevels {toplevels}")
+        print("PASS: on kwin_x11 the game runs on X")
+
+
+def quit_game(desktop, window):
+    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Konec hry"))
+    wait_for("Konec box", lambda: desktop.box_ok("Konec"))
+    desktop.dismiss("Konec")
+    ends_with_zero(desktop.game, "Konec hry")
+
+
+desktop = Desktop(display=mode, sound=True)
+try:
+    requests = os.path.join(desktop.home, "wayland-requests.log")
+    window = start(desktop, requests)
+    check_platform(requests)
+    loudest, after = sound_of_a_guess(desktop, window, wait_seconds=10)
+    if loudest < HEARD:
+        sys.exit(f"FAIL: on {mode} a guess made no sound (loudest sample {loudest})")
+    print(f"PASS: on {mode} with Plasma's settings as they come a guess sounded the alert: "
+          f"heard {after:.2f} s after the press, loudest sample {loudest}")
+    quit_game(desktop, window)
+
+    # As Plasma's notification settings write the alert for applications set to no sound.
+    config = desktop.env["XDG_CONFIG_HOME"]
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "plasma_workspace.notifyrc"), "w", encoding="utf-8") as rc:
+        rc.write("[Event/beep]\nAction=Popup\n")
+    window = start(desktop, requests)
+    loudest, _ = sound_of_a_guess(desktop, window, wait_seconds=SILENCE_SECONDS)
+    if loudest >= HEARD:
+        sys.exit(f"FAIL: with Plasma's alert set to no sound a guess still sounded "
+                 f"(loudest sample {loudest})")
+    print(f"PASS: with Plasma's alert set to no sound a guess was silent for {SILENCE_SECONDS} s")
+    quit_game(desktop, window)
+finally:
+    desktop.close()
