@@ -1,12 +1,9 @@
 #include "display.h"
 
 #include "oneline.h"
-#include "runtime/desktopnames.h"
 #include "waylandglobals.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QLibraryInfo>
 
 #include <xcb/xcb.h>
 // The header names a field "explicit", a word C++ keeps for itself.
@@ -104,30 +101,20 @@ bool use(const QByteArray &platform)
     return true;
 }
 
-// Whether Qt carries a window frame made for the desktop, which it then draws: Adwaita's for
-// GNOME, from Qt 6.8 on. Elsewhere Qt's own frame fits no desktop.
-bool qtFramesLikeTheDesktop()
-{
-    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath)
-        + QStringLiteral("/wayland-decoration-client/libadwaita.so");
-    return onDesktop("GNOME") && QFileInfo::exists(plugin);
-}
-
 // Whether the game, native on the compositor, gets a window frame that fits the desktop and
 // has its boxes placed over its window: where the compositor draws its clients' frames
-// itself (xdg-decoration, or KDE's own protocol, as KWin offers), or where it places dialogs
-// over their window and Qt has the desktop's own frame to draw. Elsewhere X, where it
-// answers, gives the desktop's frames and places the boxes.
+// itself (xdg-decoration, or KDE's own protocol, as KWin offers). Elsewhere X, where it
+// answers, gives the desktop's frames and places the boxes. GNOME's mutter 48 does place
+// dialogs over their window (xdg-dialog), and Qt 6.8 draws Adwaita's frame there, but its
+// boxes stand 5 to 7 pixels off the window's centre, where on X they stand within one.
 bool waylandFitsTheDesktop()
 {
     // A socket handed over is the platform's to take, and only once.
     if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
         return false;
     const QByteArrayList globals = waylandGlobals();
-    if (globals.contains("zxdg_decoration_manager_v1")
-        || globals.contains("org_kde_kwin_server_decoration_manager"))
-        return true;
-    return globals.contains("xdg_wm_dialog_v1") && qtFramesLikeTheDesktop();
+    return globals.contains("zxdg_decoration_manager_v1")
+        || globals.contains("org_kde_kwin_server_decoration_manager");
 }
 
 bool chooseForTheUser()

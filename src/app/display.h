@@ -6,7 +6,7 @@ class QApplication;
 
 // Picks the display the game runs on before Qt starts: the user's choice of Qt platform
 // where there is one (QT_QPA_PLATFORM, which -platform and -display set); native Wayland
-// where the compositor frames the window to fit the desktop and places the boxes over it;
+// where the compositor draws its clients' window frames itself, as KDE's KWin does;
 // X where an X server answers (under XWayland too, where the desktop frames and centres the
 // window and keeps boxes over it); and native Wayland where only a compositor answers. Where what
 // was asked for, or any display at all, cannot be reached, it says so in one line on stderr and
