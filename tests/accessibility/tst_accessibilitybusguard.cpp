@@ -348,7 +348,7 @@ void TestAccessibilityBusGuard::refusesWhatItsObjectDoesNotDeclare_data()
     QTest::newRow("GetExtents of an int32, not a uint32")
         << "entry" << Component << "GetExtents" << QVariantList { 0 } << InvalidArgs;
     QTest::newRow("GetExtents in coordinates AT-SPI has not")
-        << "entry" << Component << "GetExtents" << QVariantList { QVariant::fromValue(3u) }
+        << "entry" << Component << "GetExtents" << QVariantList { QVariant::fromValue(3U) }
         << InvalidArgs;
     QTest::newRow("GetPosition()")
         << "window" << Component << "GetPosition" << QVariantList() << InvalidArgs;
