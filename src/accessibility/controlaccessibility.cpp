@@ -2,10 +2,12 @@
 
 #include "accessibilitybusguard.h"
 #include "announcer.h"
-#include "widgets/guessedit.h"
 #include "guesseditaccessible.h"
-#include "widgets/hiddenlabel.h"
 #include "statusbar.h"
+#include "statuslineaccessible.h"
+#include "widgets/autosizelabel.h"
+#include "widgets/guessedit.h"
+#include "widgets/hiddenlabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -71,6 +73,9 @@ QAccessibleInterface *controlAccessible(const QString &className, QObject *objec
         return new HiddenLabelAccessible(widget);
     if (is(className, StatusBar::staticMetaObject))
         return new StatusBarAccessible(widget);
+    if (is(className, AutoSizeLabel::staticMetaObject)
+        && qobject_cast<StatusBar *>(widget->parentWidget()))
+        return new StatusLineAccessible(static_cast<AutoSizeLabel *>(widget));
     if (is(className, Announcer::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Notification);
     if (is(className, QWidget::staticMetaObject) && widget->isWindow())

@@ -160,6 +160,19 @@ void TestForm1Accessibility::readsTheStatusLineInAStatusBar()
     QVERIFY(!bar->state().invisible);
     // Where the status line is, not the whole window the bar covers.
     QCOMPARE(bar->rect(), status->rect());
+    // Its text through the text interface too, which Orca 48 reads a status bar's labels by,
+    // each character where the label draws it: on the label, right of the one before.
+    QAccessibleTextInterface *text = status->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Jaké je to číslo ?"));
+    const QRect label(form.Hlaska1->mapToGlobal(QPoint(0, 0)), form.Hlaska1->size());
+    for (int offset = 0; offset < text->characterCount(); ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY(label.contains(character));
+        QCOMPARE(text->offsetAtPoint(character.center()), offset);
+        if (offset > 0)
+            QVERIFY(character.left() > text->characterRect(offset - 1).left());
+    }
     QAccessibleInterface *notification = notificationIn(bar);
     QVERIFY(notification);
     QVERIFY(notification->rect().isEmpty());
