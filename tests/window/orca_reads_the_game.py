@@ -19,18 +19,50 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
+from orca.orca_platform import version as orca_version  # noqa: E402
 from desktopsession import (ENTRY, Desktop, descendants, find, stop, text_of,  # noqa: E402
                             wait_for)
 
 game_path, language = sys.argv[1], sys.argv[2]
+# Of the two Orcas whose ways the test knows, 43 and 48, the one this Orca is or follows.
+ORCA = 48 if int(orca_version.split(".")[0]) >= 48 else 43
 CLOCK = re.compile(r"\b\d{1,2}:\d\d:\d\d\b")
 # A player who reads the Start box before dismissing it: the clock ticks meanwhile.
 READING_THE_START_BOX = 1.2
-# What Orca calls a button, the status bar and a box, in the locale the player reads in.
+# What Orca calls a button, the status bar and a box, in the locale the player reads in. The
+# words are the accessibility library's role names: Debian 12's, beside Orca 43, and Debian
+# 13's, beside Orca 48, which call two roles "button" and "status bar" and have no Czech for
+# the latter.
 ROLE_WORDS = {
-    "C.UTF-8": {"button": "push button", "status bar": "statusbar", "box": "alert"},
-    "cs_CZ.UTF-8": {"button": "tlačítko", "status bar": "stavová-lišta", "box": "upozornění"},
-}[language]
+    (43, "C.UTF-8"): {"button": "push button", "status bar": "statusbar", "box": "alert"},
+    (43, "cs_CZ.UTF-8"): {"button": "tlačítko", "status bar": "stavová-lišta",
+                          "box": "upozornění"},
+    (48, "C.UTF-8"): {"button": "button", "status bar": "status bar", "box": "alert"},
+    (48, "cs_CZ.UTF-8"): {"button": "tlačítko", "status bar": "status bar", "box": "upozornění"},
+}[(ORCA, language)]
+
+
+class SpeechRecord:
+    """How each Orca writes an utterance into the log orca_speech.py keeps.
+    Orca 43, to its "speech" logger: SPEECH OUTPUT: 'text', and " voice=NAME" for a voice
+    other than the default or the voice's settings in braces for a key; further lines of the
+    text as they are.
+    Orca 48, to its debug log: HH:MM:SS.ffffff - SPEECH OUTPUT: 'text' VOICE, VOICE None
+    or the voice's settings in braces, alone or in a list; further lines of the text
+    indented by 18 blanks."""
+
+    def __init__(self, orca):
+        if orca == 48:
+            self.record = re.compile(r"^\d\d:\d\d:\d\d\.\d{6} - SPEECH OUTPUT: '(?P<text>.*?)' "
+                                     r"(None|\{[^\n]*\}|\[[^\n]*\])\n(?! {18})", re.M | re.S)
+            self.indented = re.compile(r"\n {18}")
+        else:
+            self.record = re.compile(r"^SPEECH OUTPUT: '(?P<text>.*?)'( voice=\w+| \{[^\n]*\})?\n"
+                                     r"(?=SPEECH OUTPUT: '|\Z)", re.M | re.S)
+            self.indented = re.compile(r"(?!)")
+
+
+SPEECH_RECORD = SpeechRecord(ORCA)
 
 
 class Speech:
@@ -45,10 +77,12 @@ class Speech:
     def all(self):
         try:
             with open(self.path, encoding="utf-8") as log:
-                records = log.read().split("SPEECH OUTPUT: '")[1:]
+                text = log.read()
         except FileNotFoundError:
             return []
-        return [re.sub(r"'( \{.*\})?\s*$", "", record.rstrip("\n")) for record in records]
+        # A record still being written is left for the next look.
+        return [SPEECH_RECORD.indented.sub("\n", record.group("text"))
+                for record in SPEECH_RECORD.record.finditer(text)]
 
     def mark(self):
         self.since = len(self.all())
@@ -193,13 +227,18 @@ desktop = Desktop(window_manager=True,
                        "LC_ALL": language, "LANG": language})
 log = os.path.join(desktop.home, "speech.log")
 idle = os.path.join(desktop.home, "orca-idle.log")
+orca_errors = open(os.path.join(desktop.home, "orca-errors.log"), "w+", encoding="utf-8")
 orca = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                       "orca_speech.py"), log, idle],
-                        env=desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                        env=desktop.env, stdout=subprocess.DEVNULL, stderr=orca_errors)
 speech = Speech(log, orca, idle)
 said = {}
 try:
-    wait_for("Orca to start", lambda: speech.all() or None, 60)
+    try:
+        wait_for(f"Orca {orca_version} to start", lambda: speech.all() or None, 60)
+    except SystemExit as failure:
+        orca_errors.seek(0)
+        sys.exit(f"{failure}; it wrote:\n{orca_errors.read()[-3000:]}")
     speech.mark()
     desktop.launch(game_path)
     speech.wait_said("the Start box", lambda line: "Tuto hru pro Vaše potěšení vyrobil" in line)
@@ -268,19 +307,27 @@ try:
             sys.exit(f"FAIL: the guess {guess} was answered {answer!r}")
     print(f"PASS: every answer is spoken after its press, alone: {said['answer']!r}")
 
-    # The win disables Zkus and the focus moves to the entry: the player hears the win whole,
-    # then where the focus went.
+    # The win disables Zkus and the focus moves to the entry, after the win is announced.
+    # Orca 43 speaks the win whole, then where the focus went. Orca 48 takes focus events out
+    # of its queue before all others, the announcement that came first among them: it reads
+    # the focused entry, then speaks the win, last and whole.
     wait_for("the focus in the entry", lambda: entry.getState().contains(pyatspi.STATE_FOCUSED))
-    speech.wait_said("the entry after the win", lambda line: ENTRY in line)
+    last = ENTRY if ORCA == 43 else answer
+    speech.wait_said("the last line after the win", lambda line: last in line)
     time.sleep(0.5)
     after_win = speech.new()
     win_lines = [i for i, line in enumerate(after_win) if answer in line]
     entry_lines = [i for i, line in enumerate(after_win) if ENTRY in line]
-    if len(win_lines) != 1 or entry_lines[0] < win_lines[0]:
+    if len(win_lines) != 1 or not entry_lines:
         sys.exit(f"FAIL: after the win Orca said {after_win}")
+    in_order = entry_lines[0] > win_lines[0] if ORCA == 43 else win_lines[0] > entry_lines[-1]
+    if not in_order:
+        sys.exit(f"FAIL: after the win Orca {ORCA} said {after_win}")
     said["win"] = check_alone(speech, answer)
-    print(f"PASS: the win is spoken once and alone, then the focused entry: {after_win}")
-    whole = [line for line in after_win[win_lines[0]:] if str(guess) in line and "Vítězství" not in line]
+    print(f"PASS: the win is spoken once and alone, {'before' if ORCA == 43 else 'after'} "
+          f"the focused entry: {after_win}")
+    entry_read = after_win[min(win_lines[0], entry_lines[0]):]
+    whole = [line for line in entry_read if str(guess) in line and "Vítězství" not in line]
     if not whole:
         sys.exit(f"FAIL: the entry was read without its whole text {guess}: {after_win}")
     print(f"PASS: the entry is read with its whole text: {whole}")
