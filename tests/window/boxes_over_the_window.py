@@ -12,8 +12,9 @@ Usage: boxes_over_the_window.py GAME MODE
   mutter-wayland the same mutter, the game on native Wayland, seen through mutter's screen
                  cast and driven through the accessibility bus and mutter's remote desktop:
                  the help box and the goodbye box after the compositor's close are the
-                 window's children and stand whole on the screen; where they stand against
-                 the window is said
+                 window's children and stand whole on the screen; where the compositor
+                 offers xdg_wm_dialog_v1 they are its modal dialogs and stand centred over
+                 it, elsewhere where they stand against the window is said
   kwin-x11       kwin_x11 on an Xvfb of the test's own, and
   kwin-xwayland  KWin's own Wayland compositor on a virtual output, the game on its
                  XWayland: over several runs the Start box and the window stand centred on
@@ -42,6 +43,9 @@ from desktopsession import (Desktop, app_of, descendants, ends_with_zero, find, 
 game_path, mode = sys.argv[1], sys.argv[2]
 # How far a box's centre may lie from the window's: a frame's odd pixel either way.
 CENTRED_WITHIN = 3
+# And where a Wayland compositor centres a dialog over the window: the window's title bar
+# lies between the two.
+DIALOG_CENTRED_WITHIN = 8
 
 
 class GameOnX:
@@ -219,11 +223,11 @@ def centre(frame):
     return (x + width / 2, y + height / 2)
 
 
-def check_centred(what, box, window, required=True):
+def check_centred(what, box, window, required=True, within=CENTRED_WITHIN):
     (bx, by), (wx, wy) = centre(box), centre(window)
     print(f"{what}: box frame {box}, window frame {window}, centre off by "
           f"{bx - wx:+.1f}, {by - wy:+.1f}")
-    if required and (abs(bx - wx) > CENTRED_WITHIN or abs(by - wy) > CENTRED_WITHIN):
+    if required and (abs(bx - wx) > within or abs(by - wy) > within):
         sys.exit(f"FAIL: {what}: the box does not stand centred over the window")
 
 
@@ -620,11 +624,17 @@ def mutter_wayland():
             alone."""
             frame = window_alone.window_frame()
             box = settled(f"{what} drawn", lambda: cast.picture().changed_rectangle(window_alone))
-            # Measured, not required: mutter 43 centres a box over its window only where it
+            # Required where the compositor offers xdg_wm_dialog_v1, as mutter 48 does, by
+            # which Qt makes each box a modal dialog of the window: mutter centres the box
+            # over the window, the window's title bar between the two in its measure.
+            # Elsewhere only said: mutter 43 centres a box over its window only where it
             # knows the box for a dialog, by X's window type or by GTK's own shell protocol,
             # which Qt does not speak; a Wayland toplevel with a parent it places as any
             # new window, where one first fits.
-            check_centred(what, box, frame, required=False)
+            if offers_dialogs(protocol_log):
+                check_centred(what, box, frame, within=DIALOG_CENTRED_WITHIN)
+            else:
+                check_centred(what, box, frame, required=False)
             x, y, width, height = box
             if x < 0 or y < 0 or x + width > cast.WIDTH or y + height > cast.HEIGHT:
                 sys.exit(f"FAIL: {what}: the box does not stand whole on the screen")
@@ -657,23 +667,51 @@ def mutter_wayland():
         mutter.close()
 
 
+# How libwayland's debug log names an object: interface@id up to 1.22, interface#id from 1.23.
+def wayland_object(interface):
+    return interface + r"[@#](\d+)"
+
+
+def requests_made(protocol_log):
+    """Each request the game made, in order: the object's interface and id, the request and
+    its arguments."""
+    made = re.compile(r"-> (\w+)[@#](\d+)\.(\w+)\((.*)\)")
+    with open(protocol_log, encoding="utf-8", errors="replace") as log:
+        for line in log:
+            found = made.search(line)
+            if found is not None:
+                yield found.groups()
+
+
+def offers_dialogs(protocol_log):
+    """Whether the compositor offered the game xdg_wm_dialog_v1, by which a toplevel is
+    made a dialog of its parent, modal or not, for the compositor to place over it."""
+    offer = re.compile(wayland_object("wl_registry") + r'\.global\(\d+, "xdg_wm_dialog_v1"')
+    with open(protocol_log, encoding="utf-8", errors="replace") as log:
+        return any(offer.search(line) for line in log)
+
+
 def toplevels(protocol_log):
-    """Each toplevel the game made, in order: its title and the toplevel it asked to be the
-    child of, by the ids the protocol gave them while they lived."""
-    alive, made = {}, []
-    with open(protocol_log, encoding="utf-8", errors="replace") as requests:
-        for line in requests:
-            if "-> xdg_toplevel@" not in line:
-                continue
-            found = re.search(r"xdg_toplevel@(\d+)\.(\w+)\((.*)\)", line)
-            if found is None:
-                continue
-            number, request, arguments = found.groups()
-            toplevel = alive.setdefault(number, {"id": number, "title": None, "parent": None})
+    """Each toplevel the game made, in order: its title, the toplevel it asked to be the
+    child of, by the ids the protocol gave them while they lived, and whether it asked to be
+    a modal dialog."""
+    alive, made, dialogs = {}, [], {}
+    for interface, number, request, arguments in requests_made(protocol_log):
+        if interface == "xdg_wm_dialog_v1" and request == "get_xdg_dialog":
+            dialog = re.search(wayland_object("xdg_dialog_v1"), arguments)
+            toplevel = re.search(wayland_object("xdg_toplevel"), arguments)
+            if dialog and toplevel:
+                dialogs[dialog.group(1)] = alive[toplevel.group(1)]
+        elif interface == "xdg_dialog_v1" and number in dialogs:
+            if request in ("set_modal", "unset_modal"):
+                dialogs[number]["modal"] = request == "set_modal"
+        elif interface == "xdg_toplevel":
+            toplevel = alive.setdefault(number, {"id": number, "title": None, "parent": None,
+                                                 "modal": False})
             if request == "set_title":
                 toplevel["title"] = arguments.strip('"')
             elif request == "set_parent":
-                parent = re.search(r"xdg_toplevel@(\d+)", arguments)
+                parent = re.search(wayland_object("xdg_toplevel"), arguments)
                 toplevel["parent"] = parent and parent.group(1)
             elif request == "destroy":
                 made.append(alive.pop(number))
@@ -681,17 +719,26 @@ def toplevels(protocol_log):
 
 
 def check_parents(protocol_log):
+    """Every box after the Start box the window's child; where the compositor offers
+    dialogs, a modal one."""
     made = toplevels(protocol_log)
     window = next((t for t in made if t["title"] == "Trefomat!"), None)
     if window is None:
         sys.exit("FAIL: the game asked for no toplevel titled Trefomat!")
+    dialogs = offers_dialogs(protocol_log)
     for toplevel in made:
-        expected = None if toplevel["title"] in ("Start", "Trefomat!") else window["id"]
-        print(f"toplevel {toplevel['title']}: parent {toplevel['parent']}")
+        alone = toplevel["title"] in ("Start", "Trefomat!")
+        expected = None if alone else window["id"]
+        print(f"toplevel {toplevel['title']}: parent {toplevel['parent']}, "
+              f"modal dialog {toplevel['modal']}")
         if toplevel["parent"] != expected:
             sys.exit(f"FAIL: the toplevel {toplevel['title']} has the parent "
                      f"{toplevel['parent']}, not {expected}")
-    print("PASS: on native Wayland every box after the Start box is the window's child")
+        if dialogs and toplevel["modal"] == alone:
+            sys.exit(f"FAIL: the toplevel {toplevel['title']} is "
+                     f"{'a' if alone else 'no'} modal dialog")
+    print("PASS: on native Wayland every box after the Start box is the window's child"
+          + (", and a modal dialog of it" if dialogs else ""))
 
 
 def window_centred(game, window):
