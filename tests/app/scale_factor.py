@@ -6,6 +6,7 @@ nothing said.
 Run inside dbus-run-session. Usage: scale_factor.py GAME
 """
 import os
+import re
 import sys
 import tempfile
 
@@ -31,8 +32,14 @@ CASES = [
 ]
 
 
+# Qt 6.8's bridge warns of every call to an object that has gone, which the test's own walk
+# over the accessibility tree makes as the Start box goes; Qt 6.4's says nothing of them.
+GONE = re.compile(r'^qt\.accessibility\.atspi: Could not find accessible on path: "[^"]*"$')
+
+
 def window_at(desktop, factor):
-    """The size of the game's window, and what the game said on stderr, at the factor."""
+    """The size of the game's window, and what the game said on stderr, at the factor, but
+    for the bridge's warnings of calls the test made."""
     env = {} if factor is None else {"QT_SCALE_FACTOR": factor}
     with tempfile.TemporaryFile(mode="w+") as said:
         desktop.start(game_path, env, stderr=said)
@@ -40,7 +47,8 @@ def window_at(desktop, factor):
         desktop.game.kill()
         desktop.game.wait()
         said.seek(0)
-        return (geometry.width, geometry.height), said.read().splitlines()
+        return (geometry.width, geometry.height), [
+            line for line in said.read().splitlines() if not GONE.match(line)]
 
 
 desktop = Desktop(screen="1024x768x24")
