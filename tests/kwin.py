@@ -81,7 +81,8 @@ class KWinWayland(KWin):
             binary = os.path.join(self.home, "kwin_wayland")
             shutil.copy(shutil.which("kwin_wayland"), binary)
             told = os.path.join(self.home, "display")
-            report = f"sh -c 'echo $DISPLAY > {told}.new && mv {told}.new {told} && exec sleep infinity'"
+            report = (f"sh -c 'echo $DISPLAY > {told}.new && mv {told}.new {told}"
+                      " && exec sleep infinity'")
             self._start([binary, "--virtual", "--xwayland", "--socket", self.SOCKET,
                          "--width", str(WIDTH), "--height", str(HEIGHT), "--no-lockscreen",
                          "--no-global-shortcuts", "--no-kactivities", report], self.env)
