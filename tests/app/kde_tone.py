@@ -33,7 +33,8 @@ def start(desktop, requests):
 def check_platform(requests):
     with open(requests, encoding="utf-8", errors="replace") as log:
         said = log.read()
-    toplevels = re.findall(r"xdg_toplevel@\d+\.set_app_id\(\"([^\"]*)\"\)", said)
+    # libwayland writes an object as xdg_toplevel@23, from 1.23 on as xdg_toplevel#23.
+    toplevels = re.findall(r"xdg_toplevel[@#]\d+\.set_app_id\(\"([^\"]*)\"\)", said)
     if mode == "kwin-wayland":
         if not toplevels or set(toplevels) != {APP_ID}:
             sys.exit(f"FAIL: on KWin's Wayland the game's toplevels have the ids {toplevels}, "
