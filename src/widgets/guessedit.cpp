@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <limits>
 
+class ShownText;
+
 namespace {
 
 // The field's text of up to this many characters is QLineEdit's own to lay out and draw.
@@ -102,18 +104,35 @@ qsizetype anchorOf(const QLineEdit &edit)
                                                           : edit.selectionStart();
 }
 
+} // namespace
+
 // The stretch of a long text around the cursor that the field shows, laid out, and where
-// it stands: the cursor stays in sight, at the right edge once the text before it fills
-// the field.
+// it stands. It scrolls as QLineEdit scrolls its text: a place shown before stays where it
+// was, unless the cursor would be out of sight, which brings it to the edge it went past,
+// or the end of the text would leave the field's right part empty.
 class ShownText
 {
 public:
-    ShownText(const QString &all, qsizetype cursor, const QFont &font, const QRect &area)
+    ShownText(const QString &all, qsizetype cursor, const QFont &font, const QRect &area,
+              const GuessEdit::Place &shown)
         : stretch(all, cursor, font)
     {
         const QFontMetrics metrics(font);
         const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
-        const qreal scroll = std::max<qreal>(0, stretch.x(cursor) - area.width() + 1);
+        const qreal width = area.width();
+        const qreal cursorX = stretch.x(cursor);
+        qreal scroll = cursor > shown.position ? cursorX - width + 1 : cursorX;
+        if (shown.position >= stretch.from() && shown.position <= stretch.to())
+            scroll = stretch.x(shown.position) - (shown.x - area.left());
+        const qreal used = stretch.x(stretch.to()) + 1;
+        if (cursorX - scroll >= width)
+            scroll = cursorX - width + 1;
+        else if (cursorX - scroll < 0)
+            scroll = cursorX;
+        else if (stretch.to() == all.size() && used - scroll < width)
+            scroll = used - width + 1;
+        if (stretch.from() == 0)
+            scroll = std::max<qreal>(0, scroll);
         origin = QPointF(area.left() - scroll, top);
     }
 
@@ -130,8 +149,6 @@ public:
     const TextStretch stretch;
     QPointF origin;
 };
-
-} // namespace
 
 GuessEdit::GuessEdit(const QString &text, QWidget *parent)
     : QLineEdit(parent)
@@ -156,6 +173,8 @@ bool GuessEdit::holdsLongText() const
 // show; the line breaks are gone already, and QLineEdit need not look for them.
 void GuessEdit::showText()
 {
+    if (echoMode() == QLineEdit::Normal)
+        m_shown = { cursorPosition(), qreal(cursorRect().left() + CursorRectLead) };
     m_showing = true;
     const QString &text = m_text.text();
     if (text.size() > LongText)
@@ -176,7 +195,14 @@ void GuessEdit::showText()
     else
         setCursorPosition(int(cursor));
     m_showing = false;
+    if (holdsLongText())
+        m_shown = { cursor, shown().x(cursor) };
     update();
+}
+
+ShownText GuessEdit::shown() const
+{
+    return { m_text.text(), m_text.cursor(), font(), textArea(), m_shown };
 }
 
 // A change QLineEdit made itself, from an input method, is one edit; a text set on it from
@@ -444,16 +470,16 @@ qsizetype GuessEdit::positionAt(const QPointF &place)
 {
     if (!holdsLongText())
         return cursorPositionAt(place.toPoint());
-    return ShownText(m_text.text(), m_text.cursor(), font(), textArea()).offsetAt(place.x());
+    return shown().offsetAt(place.x());
 }
 
 QRect GuessEdit::cursorArea() const
 {
     if (!holdsLongText())
         return cursorRect().adjusted(CursorRectLead, 0, 0, 0);
-    const ShownText shown(m_text.text(), m_text.cursor(), font(), textArea());
-    const int x = qRound(shown.x(m_text.cursor()));
-    return { x, int(shown.origin.y()), 0, fontMetrics().height() };
+    const ShownText text = shown();
+    const int x = qRound(text.x(m_text.cursor()));
+    return { x, int(text.origin.y()), 0, fontMetrics().height() };
 }
 
 // A click within the double-click time of a double click, and about where it was, selects
@@ -617,7 +643,7 @@ void GuessEdit::paintLongText()
     painter.setClipRect(contents);
 
     const qsizetype cursor = m_text.cursor();
-    ShownText shown(m_text.text(), cursor, font(), contents);
+    const ShownText shown = this->shown();
     QList<QTextLayout::FormatRange> selections;
     if (m_text.hasSelectedText()) {
         const qsizetype from = shown.stretch.from();

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
+class ShownText;
+
 // The entry field for the guess: one line of any length. A line break that is typed,
 // pasted, dropped or set becomes a blank, and a text too long to see whole is drawn only as
 // far as the field can show it, so that even megabytes in the field leave the game idle.
@@ -20,6 +22,13 @@ class GuessEdit : public QLineEdit
     Q_OBJECT
 
 public:
+    // A position of the text, and where the field showed it.
+    struct Place
+    {
+        qsizetype position = -1;
+        qreal x = 0;
+    };
+
     explicit GuessEdit(const QString &text, QWidget *parent);
 
     // A text set from outside, as the game and assistive technology set it: the history
@@ -63,12 +72,16 @@ private:
     void setEchoKeepingHints(EchoMode mode);
     qsizetype positionAt(const QPointF &place);
     QRect textArea() const;
+    ShownText shown() const;
     void paintLongText();
 
     EntryText m_text;
     bool m_showing = false;
     bool m_edited = false;
     bool m_leftToRight = false;
+    // Where the cursor stood when the text was last shown, which the next showing keeps in
+    // place.
+    Place m_shown;
     QElapsedTimer m_sinceDoubleClick;
     QPoint m_doubleClickAt;
 };
