@@ -197,6 +197,7 @@ void GuessEdit::showText()
     m_showing = false;
     if (holdsLongText())
         m_shown = { cursor, shown().x(cursor) };
+    showCaret();
     update();
 }
 
@@ -452,6 +453,39 @@ void GuessEdit::restartBlinking()
 {
     QKeyEvent leftToRight(QEvent::KeyPress, Qt::Key_Direction_L, Qt::NoModifier);
     QLineEdit::keyPressEvent(&leftToRight);
+    showCaret();
+}
+
+// A long text's cursor shows at once after every change, as QLineEdit's.
+void GuessEdit::showCaret()
+{
+    m_caretOn = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flashTime >= 2)
+        m_blink.start(flashTime / 2, this);
+}
+
+void GuessEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    restartBlinking();
+}
+
+void GuessEdit::focusOutEvent(QFocusEvent *event)
+{
+    m_blink.stop();
+    QLineEdit::focusOutEvent(event);
+}
+
+void GuessEdit::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_blink.timerId()) {
+        QLineEdit::timerEvent(event);
+        return;
+    }
+    m_caretOn = !m_caretOn;
+    if (holdsLongText())
+        update();
 }
 
 QRect GuessEdit::textArea() const
@@ -659,7 +693,7 @@ void GuessEdit::paintLongText()
     }
     painter.setPen(palette().color(QPalette::Text));
     shown.stretch.layout().draw(&painter, shown.origin, selections);
-    if (hasFocus() && !isReadOnly())
+    if (hasFocus() && !isReadOnly() && m_caretOn)
         shown.stretch.layout().drawCursor(&painter, shown.origin,
                                           int(cursor - shown.stretch.from()),
                                           style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel));

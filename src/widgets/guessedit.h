@@ -2,6 +2,7 @@
 
 #include "entrytext.h"
 
+#include <QBasicTimer>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -58,6 +59,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     bool holdsLongText() const;
@@ -66,6 +70,7 @@ private:
     void takePlace();
     bool editByKey(QKeyEvent *event);
     void restartBlinking();
+    void showCaret();
     void pasteFrom(QClipboard::Mode mode);
     void offerSelection() const;
     void deleteSelected();
@@ -82,6 +87,9 @@ private:
     // Where the cursor stood when the text was last shown, which the next showing keeps in
     // place.
     Place m_shown;
+    // The cursor of a long text blinks as QLineEdit's does.
+    QBasicTimer m_blink;
+    bool m_caretOn = true;
     QElapsedTimer m_sinceDoubleClick;
     QPoint m_doubleClickAt;
 };
