@@ -11,21 +11,27 @@ namespace {
 
 // The game speaks Czech whatever the locale, on the command line too.
 constexpr char Usage[]
-    = "Použití: trefomat [--help | --version] [-platform PLATFORMA] [-display DISPLEJ]\n"
+    = "Použití: trefomat [-h | --help | --version]\n"
+      "        trefomat [-platform PLATFORMA] [-display DISPLEJ]\n"
       "Počítač si myslí celé číslo od 0 do 99 a vy ho hádáte.\n"
       "\n"
-      "  --help               vypíše tuto nápovědu a skončí\n"
-      "  --version            vypíše verzi hry a skončí\n"
-      "  -platform PLATFORMA  platforma Qt, na které hra běží, například xcb, wayland\n"
-      "                       nebo offscreen; bez ní hra běží na Waylandu, kde okno\n"
-      "                       orámuje kompozitor, jinak na X, kde odpovídá X server,\n"
-      "                       a na Waylandu, kde odpovídá jen kompozitor\n"
-      "  -display DISPLEJ     X server, na kterém hra běží, místo toho z DISPLAY\n"
+      "  -h, --help                      vypíše tuto nápovědu a skončí\n"
+      "  --version                       vypíše verzi hry a skončí\n"
+      "  -platform, --platform PLATFORMA platforma Qt, na které hra běží, například xcb,\n"
+      "                                  wayland nebo offscreen; bez ní hra běží na\n"
+      "                                  Waylandu, kde okno orámuje kompozitor, jinak\n"
+      "                                  na X, kde odpovídá X server, a na Waylandu,\n"
+      "                                  kde odpovídá jen kompozitor\n"
+      "  -display, --display DISPLEJ     X server, na kterém hra běží, místo toho z DISPLAY\n"
+      "  -session, --session SEZENÍ      sezení, které obnovuje správce sezení\n"
       "\n"
-      "Jiné argumenty hra nebere; -session jí předává správce sezení.\n";
+      "-h, --help a --version se zadávají samy, bez dalších argumentů. Jiné argumenty\n"
+      "hra nebere.\n";
 constexpr char Version[] = "trefomat %s\n";
 constexpr char UnknownArgument[] = "trefomat: neznámý argument „%s“, viz trefomat --help\n";
 constexpr char MissingValue[] = "trefomat: za „%s“ chybí hodnota, viz trefomat --help\n";
+constexpr char NotAlone[]
+    = "trefomat: „%s“ se zadává bez dalších argumentů, ne s „%s“, viz trefomat --help\n";
 
 constexpr int Refused = 2;
 
@@ -38,6 +44,32 @@ bool isOption(const char *argument, const char *name)
     return std::strcmp(withOneDash + 1, name) == 0;
 }
 
+bool asksForUsage(const char *argument)
+{
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
+bool asksForVersion(const char *argument)
+{
+    return std::strcmp(argument, "--version") == 0;
+}
+
+// What ends the run with an answer is the only argument, so that a typing slip or a script
+// that meant something else is told so, instead of answered as if nothing followed.
+int answer(int argc, char *argv[], int i)
+{
+    if (argc > 2) {
+        const char *other = argv[i == 1 ? 2 : 1];
+        std::fprintf(stderr, NotAlone, argv[i], inOneLine(other).constData());
+        return Refused;
+    }
+    if (asksForVersion(argv[i]))
+        std::printf(Version, TREFOMAT_VERSION);
+    else
+        std::fputs(Usage, stdout);
+    return 0;
+}
+
 } // namespace
 
 std::optional<int> answerCommandLine(int &argc, char *argv[])
@@ -45,14 +77,8 @@ std::optional<int> answerCommandLine(int &argc, char *argv[])
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const char *argument = argv[i];
-        if (std::strcmp(argument, "--version") == 0) {
-            std::printf(Version, TREFOMAT_VERSION);
-            return 0;
-        }
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
+        if (asksForVersion(argument) || asksForUsage(argument))
+            return answer(argc, argv, i);
         const bool platform = isOption(argument, "platform");
         const bool display = isOption(argument, "display");
         const bool session = isOption(argument, "session");

@@ -1,6 +1,8 @@
 #include "display.h"
 
+#include "heldstderr.h"
 #include "oneline.h"
+#include "scalefactor.h"
 #include "waylandglobals.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -155,8 +158,20 @@ bool chooseAmong(const QByteArray &asked)
     return false;
 }
 
+// Qt's message handler is a plain function: this is where it finds the hold on what the
+// start says, which it ends where the platform fails. It is set only while the application
+// is being made.
+HeldStderr *&heldStart()
+{
+    static HeldStderr *held = nullptr;
+    return held;
+}
+
+// The one line alone, whatever Qt and its plugins said before it.
 [[noreturn]] void endAsPlatformFailed(const QByteArray &why)
 {
+    if (HeldStderr *held = heldStart())
+        held->end();
     std::fprintf(stderr, PlatformFailed, inOneLine(qgetenv("QT_QPA_PLATFORM")).constData(),
                  why.constData());
     std::fflush(stderr);
@@ -213,15 +228,32 @@ bool chooseDisplay()
     return asked.isEmpty() ? chooseForTheUser() : chooseAmong(asked);
 }
 
-std::unique_ptr<QApplication> startApplication(int &argc, char *argv[])
+std::unique_ptr<QApplication> startApplication(int &argc, char *argv[], HeldStderr &start)
 {
+    // Qt takes its own options out of the arguments; made anew, it is given them again.
+    const std::vector<char *> arguments(argv, argv + argc + 1);
+    const int count = argc;
+    heldStart() = &start;
     qInstallMessageHandler(answerPlatformFailure);
     auto application = std::make_unique<QApplication>(argc, argv);
+    if (const std::optional<QByteArray> bounded = boundScreenScale()) {
+        sayLine(*bounded);
+        // Made anew, Qt says again what it said the first time, and on Qt 6.8 also that the
+        // rounding policy of QT_SCALE_FACTOR_ROUNDING_POLICY comes too late, though the
+        // policy first set still holds: what it said the first time stands.
+        HeldStderr again;
+        application.reset();
+        std::copy(arguments.begin(), arguments.end(), argv);
+        argc = count;
+        application = std::make_unique<QApplication>(argc, argv);
+        again.end();
+    }
     qInstallMessageHandler(nullptr);
     // Some start without any screen, the frame buffer's where it finds none, and Qt would
     // abort at the first window.
     if (QGuiApplication::screens().isEmpty())
         endAsPlatformFailed(NoScreen);
+    heldStart() = nullptr;
     setUpX(*application);
     return application;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class HeldStderr;
 class QApplication;
 
 // Picks the display the game runs on before Qt starts: the user's choice of Qt platform
@@ -13,6 +14,8 @@ class QApplication;
 // gives false.
 bool chooseDisplay();
 
-// The application on the platform chosen, settled with its X server where it runs on X.
-// Where the platform fails to start, the game ends there with one line and status 1.
-std::unique_ptr<QApplication> startApplication(int &argc, char *argv[]);
+// The application on the platform chosen, at a scale within the game's bounds on every
+// screen, settled with its X server where it runs on X. Where the platform fails to start,
+// the game ends there with one line and status 1, and what the start held back of what was
+// said before is dropped.
+std::unique_ptr<QApplication> startApplication(int &argc, char *argv[], HeldStderr &start);

@@ -2,6 +2,8 @@
 #include "app/display.h"
 #include "app/eventtable.h"
 #include "app/fontconfiguration.h"
+#include "app/heldstderr.h"
+#include "app/oneline.h"
 #include "app/qttexts.h"
 #include "app/scalefactor.h"
 #include "face/trefomaticon.h"
@@ -18,10 +20,16 @@ int main(int argc, char *argv[])
         return *status;
     if (!chooseDisplay())
         return 1;
-    boundScaleFactor();
-    loadFontConfiguration();
+    // What is said until the game has started is held back, so that a start that fails says
+    // its one line alone.
+    HeldStderr start;
+    for (const QByteArray &line : boundScaleSettings())
+        sayLine(line);
+    if (const std::optional<QByteArray> line = loadFontConfiguration())
+        sayLine(*line);
 
-    const std::unique_ptr<QApplication> app = startApplication(argc, argv);
+    const std::unique_ptr<QApplication> app = startApplication(argc, argv, start);
+    start.release();
     QApplication::setStyle(new FocusRingStyle);
     QApplication::setApplicationName(QStringLiteral("Trefomat"));
     QApplication::setApplicationVersion(QStringLiteral(TREFOMAT_VERSION));

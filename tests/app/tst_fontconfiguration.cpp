@@ -3,9 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The game loads fontconfig's configuration itself before Qt starts; what it loads must be
 // what fontconfig would, the file FONTCONFIG_FILE names with every rule in it and in the
@@ -16,6 +21,11 @@ class TestFontConfiguration : public QObject
 
 private slots:
     void loadsTheNamedFileWithItsRules();
+    void takesTheDefaultsForAFileItCannotUse_data();
+    void takesTheDefaultsForAFileItCannotUse();
+
+private:
+    QTemporaryDir files_;
 };
 
 namespace {
@@ -43,6 +53,36 @@ void write(const QString &path, const QByteArray &text)
     file.write(text);
 }
 
+QStringList filesLoaded()
+{
+    FcStrList *files = FcConfigGetConfigFiles(nullptr);
+    QStringList loaded;
+    while (FcChar8 *file = FcStrListNext(files))
+        loaded << QString::fromUtf8(reinterpret_cast<const char *>(file));
+    FcStrListDone(files);
+    return loaded;
+}
+
+// What the process writes to stderr while the function runs.
+template<typename Function> QByteArray stderrOf(Function function)
+{
+    QTemporaryFile said;
+    if (!said.open())
+        return "no file to hold stderr";
+    std::fflush(stderr);
+    const int real = dup(STDERR_FILENO);
+    dup2(said.handle(), STDERR_FILENO);
+    function();
+    std::fflush(stderr);
+    dup2(real, STDERR_FILENO);
+    close(real);
+    said.seek(0);
+    return said.readAll();
+}
+
+// The distribution's configuration, which fontconfig reads where none is named.
+constexpr char Defaults[] = "/etc/fonts/fonts.conf";
+
 } // namespace
 
 void TestFontConfiguration::loadsTheNamedFileWithItsRules()
@@ -63,13 +103,12 @@ void TestFontConfiguration::loadsTheNamedFileWithItsRules()
               + included.toUtf8() + "</include></fontconfig>");
     qputenv("FONTCONFIG_FILE", named.toUtf8());
 
-    loadFontConfiguration();
+    std::optional<QByteArray> said;
+    QCOMPARE(stderrOf([&said] { said = loadFontConfiguration(); }), QByteArray());
 
-    FcStrList *files = FcConfigGetConfigFiles(nullptr);
-    QStringList loaded;
-    while (FcChar8 *file = FcStrListNext(files))
-        loaded << QString::fromUtf8(reinterpret_cast<const char *>(file));
-    FcStrListDone(files);
+    QVERIFY2(!said, said->constData());
+    QCOMPARE(qgetenv("FONTCONFIG_FILE"), named.toUtf8());
+    const QStringList loaded = filesLoaded();
     QVERIFY2(loaded.contains(named), qPrintable(loaded.join(u' ')));
     QVERIFY2(loaded.contains(included), qPrintable(loaded.join(u' ')));
     QCOMPARE(familyFor("trefomat test alias"), QStringLiteral("DejaVu Sans"));
@@ -90,6 +129,67 @@ void TestFontConfiguration::loadsTheNamedFileWithItsRules()
             break;
     }
     QVERIFY2(unused.isEmpty(), qPrintable(unused.join(u' ')));
+}
+
+// Each file as the game is given it; what the game's line says of it, where it is not used.
+void TestFontConfiguration::takesTheDefaultsForAFileItCannotUse_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QByteArray>("why");
+
+    const QString folder = files_.path();
+    const QString fifo = folder + QStringLiteral("/fifo.conf");
+    mkfifo(QFile::encodeName(fifo).constData(), 0600);
+    const QString empty = folder + QStringLiteral("/empty.conf");
+    write(empty, {});
+    const QString broken = folder + QStringLiteral("/broken.conf");
+    write(broken, "<?xml version=\"1.0\"?><fontconfig><dir>");
+    const QString large = folder + QStringLiteral("/large.conf");
+    write(large, "<?xml version=\"1.0\"?><fontconfig/>");
+    QFile::resize(large, (qint64(16) << 20) + 1);
+    const QString largest = folder + QStringLiteral("/largest.conf");
+    write(largest,
+          "<?xml version=\"1.0\"?><fontconfig><cachedir>" + folder.toUtf8()
+              + "</cachedir></fontconfig>");
+    QFile::resize(largest, qint64(16) << 20);
+
+    QTest::newRow("endless device")
+        << QStringLiteral("/dev/zero") << QByteArray("není obyčejný soubor");
+    QTest::newRow("FIFO without a writer") << fifo << QByteArray("není obyčejný soubor");
+    QTest::newRow("folder") << folder << QByteArray("není obyčejný soubor");
+    QTest::newRow("missing") << folder + QStringLiteral("/missing.conf")
+                             << QByteArray("nelze najít ani číst");
+    QTest::newRow("empty") << empty << QByteArray("je prázdný");
+    QTest::newRow("just too large") << large << QByteArray("je větší než 16 MiB");
+    QTest::newRow("as large as may be") << largest << QByteArray();
+    QTest::newRow("no XML") << broken
+                            << QByteArray("nelze načíst: Fontconfig error: \"" + broken.toUtf8()
+                                          + "\", line 1: no element found");
+}
+
+void TestFontConfiguration::takesTheDefaultsForAFileItCannotUse()
+{
+    QFETCH(QString, named);
+    QFETCH(QByteArray, why);
+    qputenv("FONTCONFIG_FILE", named.toUtf8());
+
+    std::optional<QByteArray> said;
+    QCOMPARE(stderrOf([&said] { said = loadFontConfiguration(); }), QByteArray());
+
+    const QStringList loaded = filesLoaded();
+    if (why.isEmpty()) {
+        QVERIFY2(!said, said->constData());
+        QVERIFY2(loaded.contains(named), qPrintable(loaded.join(u' ')));
+        return;
+    }
+    QVERIFY(said);
+    QCOMPARE(*said,
+             "trefomat: FONTCONFIG_FILE „" + named.toUtf8() + "“ " + why
+                 + ", hra bere výchozí nastavení fontconfigu");
+    QVERIFY(!qEnvironmentVariableIsSet("FONTCONFIG_FILE"));
+    QVERIFY2(loaded.contains(QLatin1String(Defaults)), qPrintable(loaded.join(u' ')));
+    QVERIFY(!loaded.contains(named));
+    QVERIFY(!familyFor("sans-serif").isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestFontConfiguration)
