@@ -3,11 +3,12 @@
 # does not take, and sent to displays and platforms that cannot be used. Each time one
 # clear line, in Czech as the game speaks, and an exit status, never a crash; what is
 # answered from the command line opens no display.
-# Usage: command_line.sh GAME VERSION README
+# Usage: command_line.sh GAME VERSION README MANPAGE
 set -u
 game=$1
 version=$2
 readme=$3
+manpage=$4
 fail() { echo "FAIL: $*"; exit 1; }
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
@@ -15,7 +16,8 @@ trap 'rm -rf "$runtime"' EXIT
 # Runs the game with no display but what the arguments set; gives its status and what it said.
 run() {
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
-        -u QT_SCALE_FACTOR XDG_RUNTIME_DIR="$runtime" "$@" 2>&1)
+        -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI -u FONTCONFIG_FILE \
+        XDG_RUNTIME_DIR="$runtime" "$@" 2>&1)
     status=$?
 }
 
@@ -66,17 +68,51 @@ expect 1 "platformu Qt „wayland;xcb“" DISPLAY=:9999 QT_QPA_PLATFORM="wayland
 run QT_QPA_PLATFORM=wayland "$game"
 case $out in *"X server"*) fail "asked for Wayland it spoke of X: $out" ;; esac
 
+# The options and the environment together: what each combination gives. An answer asked
+# for takes no other argument, before or after it; Qt's and fontconfig's words never join
+# the game's line, in the C locale too, where Qt 6.8 speaks of the locale it switches to.
+expect 2 "„--version“ se zadává bez dalších argumentů, ne s „extra“" "$game" --version extra
+expect 2 "„--help“ se zadává bez dalších argumentů, ne s „extra“" "$game" --help extra
+expect 2 "„-h“ se zadává bez dalších argumentů, ne s „--version“" "$game" -h --version
+expect 2 "„--version“ se zadává bez dalších argumentů, ne s „-platform“" "$game" -platform xcb --version
+expect 2 "„--help“ se zadává bez dalších argumentů, ne s „-display“" DISPLAY=:9999 "$game" -display :9999 --help
+expect 2 "neznámý argument „extra“" "$game" extra --version
+expect 2 "„--version“ se zadává bez dalších argumentů, ne s „-platform“" "$game" --version -platform
+expect 2 "„--version“ se zadává bez dalších argumentů, ne s „“" "$game" --version ""
+expect 1 "platformu Qt „bogus“" DISPLAY=:9999 "$game" -display :9999 -platform bogus
+expect 1 "platformu Qt „bogus“" "$game" -platform bogus -display :9999
+expect 1 "X server „:9999“ neodpovídá" "$game" -platform xcb -display :9999
+expect 1 "X server „:9998“ neodpovídá" DISPLAY=:9999 "$game" -display :9998
+expect 1 "X server „:9999“ neodpovídá" QT_QPA_PLATFORM=bogus "$game" -platform xcb -display :9999
+expect 1 "kompozitor Waylandu „nowhere“ neodpovídá" WAYLAND_DISPLAY=nowhere "$game" -display :9999 -platform wayland
+expect 1 "platformu Qt „bogus“" LC_ALL=C LANG= QT_QPA_PLATFORM=bogus "$game"
+expect 1 "platformu Qt „bogus“" LC_ALL=C LANG= "$game" -platform bogus
+expect 1 "platformu Qt „linuxfb:fb=/dev/null“ se nepodařilo spustit: nemá žádnou obrazovku" "$game" -platform linuxfb:fb=/dev/null
+expect 1 "platformu Qt „bogus“" QT_SCALE_FACTOR=abc QT_FONT_DPI=100000 QT_QPA_PLATFORM=bogus "$game"
+expect 1 "platformu Qt „bogus“" FONTCONFIG_FILE=/dev/zero QT_QPA_PLATFORM=bogus "$game"
+expect 1 "platformu Qt „bogus“" FONTCONFIG_FILE=/nowhere/fonts.conf QT_QPA_PLATFORM=bogus "$game"
+expect 1 "platformu Qt „bogus“" FONTCONFIG_FILE=/dev/null QT_QPA_PLATFORM=bogus "$game"
+# What the game echoes is valid UTF-8, whatever it was given, with nothing that ends the line
+# or moves the cursor: invalid bytes, C1 controls and the line separator as their numbers.
+expect 2 "„a\\xffb\\u0085c\\u009bd\\u2028e\\x1b[2Jf\\x0ag“" "$game" \
+    "$(printf 'a\377b\302\205c\302\233d\342\200\250e\033[2Jf\ng')"
+expect 2 "neznámý argument „\\xc5-platform“" "$game" "$(printf '\305-platform')" ""
+
 run "$game" --version
 [ "$status" -eq 0 ] && [ "$out" = "trefomat $version" ] || fail "--version gave $status: $out"
 echo "PASS: --version: $out"
 grep -q "\`trefomat $version\`" "$readme" || fail "the README does not give the version $version"
 
+# Every spelling the game takes, named in its usage and in its manual page.
+manual=$(sed 's/\\f[BIRP]//g; s/\\-/-/g' "$manpage")
 for help in --help -h; do
     run DISPLAY=:9999 "$game" "$help"
     [ "$status" -eq 0 ] || fail "$help ended with $status: $out"
     echo "$out" | grep -q "^Použití: trefomat" || fail "$help does not begin with its usage: $out"
-    for taken in --help --version "-platform PLATFORMA" "-display DISPLEJ" -session; do
-        echo "$out" | grep -q -- "$taken" || fail "$help does not name $taken: $out"
+    for taken in -h --help --version -platform --platform -display --display -session --session; do
+        echo "$out" | grep -q -e "^ *$taken[ ,]" -e " $taken[ ,]" || fail "$help does not name $taken: $out"
+        echo "$manual" | grep -q -E "(^\.B[IR]? |[ \"])$taken([ \",]|\$)" ||
+            fail "the manual page does not name $taken"
     done
 done
 echo "PASS: --help: $(echo "$out" | head -n 1)"
