@@ -89,6 +89,23 @@ QString interface(const QStringList &keys)
     return schema(QStringLiteral("org.gnome.desktop.a11y.interface"), keys);
 }
 
+// The schemas compiled where GSettings looks for them under a data folder.
+bool compiled(const QString &dataFolder, const QStringList &schemas)
+{
+    const QString folder = dataFolder + QStringLiteral("/glib-2.0/schemas");
+    QFile source(folder + QStringLiteral("/test.gschema.xml"));
+    if (!QDir().mkpath(folder) || !source.open(QIODevice::WriteOnly))
+        return false;
+    source.write(
+        QStringLiteral("<schemalist>%1</schemalist>").arg(schemas.join(QString())).toUtf8());
+    source.close();
+    QProcess compiler;
+    compiler.setProcessChannelMode(QProcess::ForwardedChannels);
+    compiler.start(QStringLiteral(TREFOMAT_GLIB_COMPILE_SCHEMAS), { folder });
+    return compiler.waitForFinished(60000) && compiler.exitStatus() == QProcess::NormalExit
+        && compiler.exitCode() == 0;
+}
+
 } // namespace
 
 class TestDesktopSettings : public QObject
@@ -174,8 +191,9 @@ void TestDesktopSettings::followsTheDesktopsSettings_data()
         << (defaults + QStringList { "window 0 49344 0", "headline " + white });
 }
 
-// Each desktop is GNOME, with the schemas given and no others, the user's settings their
-// defaults, and a sound server that is not there.
+// Each desktop is GNOME, with the schemas given installed for the system and no others but
+// one of the user's own, which GSettings looks in first; the user's settings their defaults,
+// and a sound server that is not there.
 void TestDesktopSettings::followsTheDesktopsSettings()
 {
     QFETCH(QStringList, schemas);
@@ -184,28 +202,21 @@ void TestDesktopSettings::followsTheDesktopsSettings()
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString schemaFolder = folder.filePath(QStringLiteral("schemas"));
-    QVERIFY(QDir().mkpath(schemaFolder));
+    const QString system = folder.filePath(QStringLiteral("system"));
+    const QString home = folder.filePath(QStringLiteral("home"));
     if (!schemas.isEmpty()) {
-        QFile source(schemaFolder + QStringLiteral("/test.gschema.xml"));
-        QVERIFY(source.open(QIODevice::WriteOnly));
-        source.write(
-            QStringLiteral("<schemalist>%1</schemalist>").arg(schemas.join(QString())).toUtf8());
-        source.close();
-        QProcess compiler;
-        compiler.start(QStringLiteral(TREFOMAT_GLIB_COMPILE_SCHEMAS), { schemaFolder });
-        QVERIFY(compiler.waitForFinished(60000));
-        QVERIFY2(compiler.exitCode() == 0, compiler.readAllStandardError().constData());
+        QVERIFY(compiled(system, schemas));
+        QVERIFY(compiled(home, { schema(QStringLiteral("org.example.users.own"), {}) }));
     }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString nothing = folder.filePath(QStringLiteral("nothing"));
-    environment.insert(QStringLiteral("GSETTINGS_SCHEMA_DIR"), schemaFolder);
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), nothing);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), nothing);
+    environment.remove(QStringLiteral("GSETTINGS_SCHEMA_DIR"));
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), system);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home);
     environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
     environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
-    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + nothing);
+    environment.insert(QStringLiteral("PULSE_SERVER"),
+                       QStringLiteral("unix:") + folder.filePath(QStringLiteral("no-server")));
     // A warning of GLib's, as a key read as the wrong type gives, ends the report.
     environment.insert(QStringLiteral("G_DEBUG"), QStringLiteral("fatal-criticals"));
     QProcess probe;
