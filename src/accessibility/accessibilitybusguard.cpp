@@ -377,9 +377,56 @@ Answer image(const QDBusMessage &message, QAccessibleInterface *accessible)
     return message.createReply(QVariantList { place.x(), place.y() });
 }
 
+// What the guard answers itself, and the arguments it reads for it.
+struct Answered
+{
+    const QString &interface;
+    const char *member;
+    const char *arguments;
+};
+
+const Answered AnsweredHere[] = {
+    { ComponentInterface, "GetExtents", "u" },
+    { ComponentInterface, "GetPosition", "u" },
+    { ComponentInterface, "GetSize", "" },
+    { ComponentInterface, "Contains", "iiu" },
+    { ComponentInterface, "GetAccessibleAtPoint", "iiu" },
+    { TextInterface, "GetCharacterExtents", "iu" },
+    { TextInterface, "GetRangeExtents", "iiu" },
+    { TextInterface, "GetOffsetAtPoint", "iiu" },
+    { TextInterface, "GetBoundedRanges", "iiiiuuu" },
+    { EditableTextInterface, "InsertText", "isi" },
+    { ValueInterface, "SetCurrentValue", "d" },
+    { ImageInterface, "GetImageExtents", "u" },
+    { ImageInterface, "GetImagePosition", "u" },
+    { ImageInterface, "GetImageSize", "" },
+};
+
+// Whether the guard answers a call itself: only with the arguments it reads, whatever Qt's
+// bridge declares.
+bool answersHere(const QDBusMessage &message)
+{
+    for (const Answered &answered : AnsweredHere) {
+        if (message.interface()
+                != answered.interface || message.member() != QLatin1StringView(answered.member))
+            continue;
+        if (message.signature() == QLatin1StringView(answered.arguments))
+            return true;
+        qCDebug(lcTrefomat).noquote()
+            << QStringLiteral("The accessibility bus guard found %1.%2 declared with (%3), "
+                              "where it answers for (%4); it leaves the call to Qt's bridge")
+                   .arg(message.interface(), message.member(), message.signature(),
+                        QLatin1StringView(answered.arguments));
+        return false;
+    }
+    return false;
+}
+
 Answer answered(const QDBusMessage &message, QAccessibleInterface *accessible,
                 const QDBusConnection &connection)
 {
+    if (!answersHere(message))
+        return std::nullopt;
     const QString &interface = message.interface();
     if (interface == ComponentInterface)
         return component(message, accessible, connection);

@@ -8,7 +8,9 @@
 #include <QDBusObjectPath>
 #include <QDBusServer>
 #include <QDBusVirtualObject>
+#include <QLoggingCategory>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 
@@ -40,6 +42,7 @@ private slots:
     void containsEveryPointOfItsExtents_data();
     void containsEveryPointOfItsExtents();
     void findsEachCharacterWhereItIsPlaced();
+    void leavesToTheBridgeWhatQtDeclaresOtherwise();
 
 private:
     QDBusMessage call(const QString &path, const QString &interface, const QString &member,
@@ -121,7 +124,13 @@ public:
         if (!accessible)
             return {};
         QString declared = AccessibleDeclared;
-        if (accessible->role() != QAccessible::Application)
+        // A button's position, as a later Qt might declare it, other than AT-SPI does.
+        if (accessible->role() == QAccessible::Button)
+            declared += QString(ComponentDeclared)
+                            .replace(QStringLiteral("<method name='GetPosition'>"),
+                                     QStringLiteral("<method name='GetPosition'>"
+                                                    "<arg direction='in' type='u'/>"));
+        else if (accessible->role() != QAccessible::Application)
             declared += ComponentDeclared;
         if (accessible->textInterface())
             declared += TextDeclared;
@@ -603,6 +612,21 @@ void TestAccessibilityBusGuard::findsEachCharacterWhereItIsPlaced()
                                              .arg(place.height()))));
         }
     }
+}
+
+// Where Qt's bridge declares a method the guard answers with other arguments, the call is
+// the bridge's, and the log says so.
+void TestAccessibilityBusGuard::leavesToTheBridgeWhatQtDeclaresOtherwise()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("trefomat.debug=true"));
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(QStringLiteral(
+                             "accessibility bus guard found .*GetPosition.* declared with")));
+    const QDBusMessage reply
+        = call(pathOf(m_button), Component, QStringLiteral("GetPosition"),
+               { QVariant::fromValue(OnScreen), QVariant::fromValue(OnScreen) });
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(reply.arguments().value(0).toString(), QStringLiteral("bridge"));
 }
 
 QTEST_MAIN(TestAccessibilityBusGuard)
