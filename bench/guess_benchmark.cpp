@@ -134,6 +134,42 @@ void compareWaysIn(Form1 &form, QtRuntime &runtime)
     }
 }
 
+// A guess typed as a player types it into the field the last one was left in: Ctrl+A, two
+// digits over it, and "Zkus".
+void typeGuess(Form1 &form, int number)
+{
+    const auto key = [&](int code, Qt::KeyboardModifiers modifiers, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QCoreApplication::sendEvent(form.Text1, &press);
+    };
+    key(Qt::Key_A, Qt::ControlModifier, QString());
+    for (const QChar digit : QString::number(10 + number % 90))
+        key(Qt::Key_0 + digit.digitValue(), Qt::NoModifier, digit);
+    form.Command5->click();
+}
+
+// The memory a round holds as it goes on: the program's private memory after a hundred
+// typed guesses and after a hundred thousand, with what was freed given back first. The
+// events each guess brings are handled after it, as the game's event loop would.
+void compareRound(Form1 &form, QtRuntime &runtime)
+{
+    Command1_Click(form, runtime);
+    std::printf("\n%-34s %12s\n", "typed guesses in one round", "private KiB");
+    int typed = 0;
+    for (const int guesses : { 100, 1000, 10000, 100000 }) {
+        for (; typed < guesses; ++typed) {
+            typeGuess(form, typed);
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        malloc_trim(0);
+        std::printf("%-34d %12ld\n", guesses, statusKib("RssAnon"));
+        std::fflush(stdout);
+    }
+    form.Text1->undo();
+    std::printf("Ctrl+Z after them leaves %s\n", qPrintable(form.Text1->text()));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -158,6 +194,10 @@ int main(int argc, char *argv[])
     // Only the ways a long text comes in, without the long comparison with Qt's controls.
     if (QCoreApplication::arguments().contains(QStringLiteral("--ways-in"))) {
         compareWaysIn(form, runtime);
+        return 0;
+    }
+    if (QCoreApplication::arguments().contains(QStringLiteral("--round"))) {
+        compareRound(form, runtime);
         return 0;
     }
 

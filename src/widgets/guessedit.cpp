@@ -95,6 +95,98 @@ bool collapsesSelection()
     return !QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty();
 }
 
+// The standard keys QLineEdit edits and moves by, each with what it does to the text; an
+// edit asked of a read-only field is taken and does nothing, as in QLineEdit.
+struct KeyAction
+{
+    QKeySequence::StandardKey key;
+    bool edits;
+    void (*action)(GuessEdit &, EntryText &);
+};
+
+const KeyAction *standardAction(const QKeyEvent *event)
+{
+    static const KeyAction keys[] = {
+        { QKeySequence::Undo, true, [](GuessEdit &, EntryText &text) { text.undo(); } },
+        { QKeySequence::Redo, true, [](GuessEdit &, EntryText &text) { text.redo(); } },
+        { QKeySequence::SelectAll, false, [](GuessEdit &, EntryText &text) { text.selectAll(); } },
+        { QKeySequence::Copy, false, [](GuessEdit &edit, EntryText &) { edit.copy(); } },
+        { QKeySequence::Cut, true,
+          [](GuessEdit &edit, EntryText &text) {
+              if (text.hasSelectedText()) {
+                  edit.copy();
+                  text.del();
+              }
+          } },
+        { QKeySequence::DeleteEndOfLine, true,
+          [](GuessEdit &edit, EntryText &text) {
+              text.setSelection(text.cursor(), text.text().size());
+              edit.copy();
+              text.del();
+          } },
+        { QKeySequence::MoveToStartOfLine, false,
+          [](GuessEdit &, EntryText &text) { text.home(false); } },
+        { QKeySequence::MoveToStartOfBlock, false,
+          [](GuessEdit &, EntryText &text) { text.home(false); } },
+        { QKeySequence::MoveToEndOfLine, false,
+          [](GuessEdit &, EntryText &text) { text.end(false); } },
+        { QKeySequence::MoveToEndOfBlock, false,
+          [](GuessEdit &, EntryText &text) { text.end(false); } },
+        { QKeySequence::SelectStartOfLine, false,
+          [](GuessEdit &, EntryText &text) { text.home(true); } },
+        { QKeySequence::SelectStartOfBlock, false,
+          [](GuessEdit &, EntryText &text) { text.home(true); } },
+        { QKeySequence::SelectEndOfLine, false,
+          [](GuessEdit &, EntryText &text) { text.end(true); } },
+        { QKeySequence::SelectEndOfBlock, false,
+          [](GuessEdit &, EntryText &text) { text.end(true); } },
+        { QKeySequence::MoveToNextChar, false,
+          [](GuessEdit &, EntryText &text) { text.moveToNextCharacter(collapsesSelection()); } },
+        { QKeySequence::SelectNextChar, false,
+          [](GuessEdit &, EntryText &text) { text.characterForward(true); } },
+        { QKeySequence::MoveToPreviousChar, false,
+          [](GuessEdit &, EntryText &text) {
+              text.moveToPreviousCharacter(collapsesSelection());
+          } },
+        { QKeySequence::SelectPreviousChar, false,
+          [](GuessEdit &, EntryText &text) { text.characterBackward(true); } },
+        { QKeySequence::MoveToNextWord, false,
+          [](GuessEdit &, EntryText &text) { text.wordForward(false); } },
+        { QKeySequence::MoveToPreviousWord, false,
+          [](GuessEdit &, EntryText &text) { text.wordBackward(false); } },
+        { QKeySequence::SelectNextWord, false,
+          [](GuessEdit &, EntryText &text) { text.wordForward(true); } },
+        { QKeySequence::SelectPreviousWord, false,
+          [](GuessEdit &, EntryText &text) { text.wordBackward(true); } },
+        { QKeySequence::Delete, true, [](GuessEdit &, EntryText &text) { text.del(); } },
+        { QKeySequence::DeleteEndOfWord, true,
+          [](GuessEdit &, EntryText &text) {
+              if (!text.hasSelectedText())
+                  text.wordForward(true);
+              if (text.hasSelectedText())
+                  text.del();
+          } },
+        { QKeySequence::DeleteStartOfWord, true,
+          [](GuessEdit &, EntryText &text) {
+              if (!text.hasSelectedText())
+                  text.wordBackward(true);
+              if (text.hasSelectedText())
+                  text.del();
+          } },
+        { QKeySequence::DeleteCompleteLine, true,
+          [](GuessEdit &edit, EntryText &text) {
+              text.setSelection(0, text.text().size());
+              edit.copy();
+              text.del();
+          } },
+    };
+    for (const KeyAction &key : keys) {
+        if (event->matches(key.key))
+            return &key;
+    }
+    return nullptr;
+}
+
 // The anchor of a QLineEdit's selection: the end of it away from the cursor.
 qsizetype anchorOf(const QLineEdit &edit)
 {
@@ -332,89 +424,9 @@ void GuessEdit::keyPressEvent(QKeyEvent *event)
 }
 
 // The keys QLineEdit edits and moves by, as it takes them, each done on the field's text
-// instead. An edit asked of a read-only field is taken and does nothing, as QLineEdit's.
+// instead.
 bool GuessEdit::editByKey(QKeyEvent *event)
 {
-    using Action = void (*)(GuessEdit &, EntryText &);
-    const struct
-    {
-        QKeySequence::StandardKey key;
-        bool edits;
-        Action action;
-    } keys[] = {
-        { QKeySequence::Undo, true, [](GuessEdit &, EntryText &text) { text.undo(); } },
-        { QKeySequence::Redo, true, [](GuessEdit &, EntryText &text) { text.redo(); } },
-        { QKeySequence::SelectAll, false, [](GuessEdit &, EntryText &text) { text.selectAll(); } },
-        { QKeySequence::Copy, false, [](GuessEdit &edit, EntryText &) { edit.copy(); } },
-        { QKeySequence::Cut, true,
-          [](GuessEdit &edit, EntryText &text) {
-              if (text.hasSelectedText()) {
-                  edit.copy();
-                  text.del();
-              }
-          } },
-        { QKeySequence::DeleteEndOfLine, true,
-          [](GuessEdit &edit, EntryText &text) {
-              text.setSelection(text.cursor(), text.text().size());
-              edit.copy();
-              text.del();
-          } },
-        { QKeySequence::MoveToStartOfLine, false,
-          [](GuessEdit &, EntryText &text) { text.home(false); } },
-        { QKeySequence::MoveToStartOfBlock, false,
-          [](GuessEdit &, EntryText &text) { text.home(false); } },
-        { QKeySequence::MoveToEndOfLine, false,
-          [](GuessEdit &, EntryText &text) { text.end(false); } },
-        { QKeySequence::MoveToEndOfBlock, false,
-          [](GuessEdit &, EntryText &text) { text.end(false); } },
-        { QKeySequence::SelectStartOfLine, false,
-          [](GuessEdit &, EntryText &text) { text.home(true); } },
-        { QKeySequence::SelectStartOfBlock, false,
-          [](GuessEdit &, EntryText &text) { text.home(true); } },
-        { QKeySequence::SelectEndOfLine, false,
-          [](GuessEdit &, EntryText &text) { text.end(true); } },
-        { QKeySequence::SelectEndOfBlock, false,
-          [](GuessEdit &, EntryText &text) { text.end(true); } },
-        { QKeySequence::MoveToNextChar, false,
-          [](GuessEdit &, EntryText &text) { text.moveToNextCharacter(collapsesSelection()); } },
-        { QKeySequence::SelectNextChar, false,
-          [](GuessEdit &, EntryText &text) { text.characterForward(true); } },
-        { QKeySequence::MoveToPreviousChar, false,
-          [](GuessEdit &, EntryText &text) {
-              text.moveToPreviousCharacter(collapsesSelection());
-          } },
-        { QKeySequence::SelectPreviousChar, false,
-          [](GuessEdit &, EntryText &text) { text.characterBackward(true); } },
-        { QKeySequence::MoveToNextWord, false,
-          [](GuessEdit &, EntryText &text) { text.wordForward(false); } },
-        { QKeySequence::MoveToPreviousWord, false,
-          [](GuessEdit &, EntryText &text) { text.wordBackward(false); } },
-        { QKeySequence::SelectNextWord, false,
-          [](GuessEdit &, EntryText &text) { text.wordForward(true); } },
-        { QKeySequence::SelectPreviousWord, false,
-          [](GuessEdit &, EntryText &text) { text.wordBackward(true); } },
-        { QKeySequence::Delete, true, [](GuessEdit &, EntryText &text) { text.del(); } },
-        { QKeySequence::DeleteEndOfWord, true,
-          [](GuessEdit &, EntryText &text) {
-              if (!text.hasSelectedText())
-                  text.wordForward(true);
-              if (text.hasSelectedText())
-                  text.del();
-          } },
-        { QKeySequence::DeleteStartOfWord, true,
-          [](GuessEdit &, EntryText &text) {
-              if (!text.hasSelectedText())
-                  text.wordBackward(true);
-              if (text.hasSelectedText())
-                  text.del();
-          } },
-        { QKeySequence::DeleteCompleteLine, true,
-          [](GuessEdit &edit, EntryText &text) {
-              text.setSelection(0, text.text().size());
-              edit.copy();
-              text.del();
-          } },
-    };
     if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return)
         return false;
     if (event == QKeySequence::Paste) {
@@ -423,28 +435,31 @@ bool GuessEdit::editByKey(QKeyEvent *event)
         pasteFrom(x11Insert ? QClipboard::Selection : QClipboard::Clipboard);
         return true;
     }
-    for (const auto &key : keys) {
-        if (event == key.key) {
-            if (!key.edits || !isReadOnly())
-                key.action(*this, m_text);
-            return true;
-        }
+    if (const KeyAction *key = standardAction(event)) {
+        if (!key->edits || !isReadOnly())
+            key->action(*this, m_text);
+        return true;
     }
     if (event->key() == Qt::Key_Backspace) {
-        if (isReadOnly())
-            return true;
-        if (event->modifiers() & Qt::ControlModifier) {
-            m_text.wordBackward(true);
-            m_text.del();
-        } else {
-            m_text.backspace();
-        }
+        if (!isReadOnly())
+            backspace(event->modifiers() & Qt::ControlModifier);
         return true;
     }
     if (isReadOnly() || !typesText(event))
         return false;
     m_text.insert(oneLine(event->text()));
     return true;
+}
+
+// Backspace, with Control the word before the cursor.
+void GuessEdit::backspace(bool word)
+{
+    if (word) {
+        m_text.wordBackward(true);
+        m_text.del();
+    } else {
+        m_text.backspace();
+    }
 }
 
 // QLineEdit shows its cursor again at once after a key it takes; a key that only sets the

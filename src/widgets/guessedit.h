@@ -69,6 +69,7 @@ private:
     void takeChange();
     void takePlace();
     bool editByKey(QKeyEvent *event);
+    void backspace(bool word);
     void restartBlinking();
     void showCaret();
     void pasteFrom(QClipboard::Mode mode);

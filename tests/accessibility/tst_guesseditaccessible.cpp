@@ -26,6 +26,8 @@ private slots:
     void placesARangeAsItsCharacters();
     void placesOnlyWhatTheFieldCanShow();
     void refusesAWriteTooLongForTheBus();
+    void editsALongTextItSetAsAPastedOne_data();
+    void editsALongTextItSetAsAPastedOne();
 
 private:
     struct Entry
@@ -235,6 +237,46 @@ void TestGuessEditAccessible::refusesAWriteTooLongForTheBus()
     const QString longest(20000000, u'7');
     entry.accessible()->setText(QAccessible::Value, longest);
     QCOMPARE(entry.edit.text().size(), 20000000);
+}
+
+void TestGuessEditAccessible::editsALongTextItSetAsAPastedOne_data()
+{
+    QTest::addColumn<qsizetype>("length");
+
+    QTest::newRow("short") << qsizetype(8);
+    QTest::newRow("at the limit") << qsizetype(10000);
+    QTest::newRow("above it") << qsizetype(100000);
+}
+
+// A text set through assistive technology is the field's to edit as one typed or pasted:
+// what is typed after it Ctrl+Z takes back, Ctrl+Left goes back over the number whole,
+// Ctrl+Shift+Right selects it whole with the blank after it. Its history starts with it, as
+// a text set from outside.
+void TestGuessEditAccessible::editsALongTextItSetAsAPastedOne()
+{
+    QFETCH(qsizetype, length);
+
+    Entry entry;
+    const QString number(length, u'7');
+    entry.accessible()->setText(QAccessible::Value, number + QStringLiteral(" 1"));
+    QTest::keyClick(&entry.edit, Qt::Key_End);
+    QTest::keyClicks(&entry.edit, QStringLiteral("23"));
+    QCOMPARE(entry.edit.text(), number + QStringLiteral(" 123"));
+    QTest::keyClick(&entry.edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entry.edit.text(), number + QStringLiteral(" 1"));
+    QTest::keyClick(&entry.edit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entry.edit.text(), number + QStringLiteral(" 1"));
+
+    QTest::keyClick(&entry.edit, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(&entry.edit, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(entry.edit.cursorPosition(), 0);
+    QTest::keyClick(&entry.edit, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(entry.text()->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    entry.text()->selection(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, length + 1);
 }
 
 QTEST_MAIN(TestGuessEditAccessible)

@@ -240,11 +240,11 @@ void TestEntryEdits::leavesWhatQLineEditLeaves_data()
         { "A selection deleted and undone", "12 ", " 34", "End S-Left S-Left Del C-z" },
         { "Ctrl+K deletes to the end", "12 ", " 34", "End Left Left C-k C-z CS-z" },
         { "A paste with line breaks in the middle", "12 ", " 34",
-          "Home C-Right clip:5\\n6\\r\\n7 C-v C-z CS-z" },
-        { "A paste with a line break at the end", "12 ", " 34", "clip:7\\n End C-v C-z" },
+          R"(Home C-Right clip:5\n6\r\n7 C-v C-z CS-z)" },
+        { "A paste with a line break at the end", "12 ", " 34", R"(clip:7\n End C-v C-z)" },
         { "A paste over a selection undone", "12 ", " 34", "clip:56 End S-Left S-Left C-v C-z" },
         { "Typing after a paste undone apart", "12 ", " 34", "clip:56 End C-v t:x C-z" },
-        { "A drop in the middle", "12 ", " 34", "Home C-Right drop:5\\n6 C-z" },
+        { "A drop in the middle", "12 ", " 34", R"(Home C-Right drop:5\n6 C-z)" },
     };
     const struct
     {
