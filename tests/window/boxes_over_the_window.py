@@ -572,6 +572,17 @@ def check_log(mutter):
     print("PASS: nothing logged about an invalid transient")
 
 
+def help_then_the_close_box(game, window):
+    """The help box over the window, then the goodbye box after the window manager's close
+    box; the game ends."""
+    help_box = game.open_box(("F1",), "Nápověda")
+    check_transient(game, "help", help_box, window)
+    check_centred("help", game.frame(help_box), game.frame(window))
+    game.dismiss("Nápověda")
+    game.close_box(window)
+    says_goodbye(game, "the close box", window)
+
+
 def mutter_x():
     mutter = Mutter()
     game = None
@@ -580,12 +591,7 @@ def mutter_x():
                    QT_QPA_PLATFORM="xcb")
         game = GameOnX(mutter.display, env, game_path)
         window = past_start(game)
-        help_box = game.open_box(("F1",), "Nápověda")
-        check_transient(game, "help", help_box, window)
-        check_centred("help", game.frame(help_box), game.frame(window))
-        game.dismiss("Nápověda")
-        game.close_box(window)
-        says_goodbye(game, "the close box", window)
+        help_then_the_close_box(game, window)
         check_log(mutter)
     finally:
         if game is not None:
@@ -774,12 +780,7 @@ def kwin(on_wayland):
             if run + 1 < KWIN_RUNS:
                 game.close()
         print(f"PASS: in {KWIN_RUNS} runs the Start box and the window stood centred")
-        help_box = game.open_box(("F1",), "Nápověda")
-        check_transient(game, "help", help_box, window)
-        check_centred("help", game.frame(help_box), game.frame(window))
-        game.dismiss("Nápověda")
-        game.close_box(window)
-        says_goodbye(game, "the close box", window)
+        help_then_the_close_box(game, window)
     finally:
         if game is not None:
             game.close()
