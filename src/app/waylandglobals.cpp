@@ -32,8 +32,6 @@ struct RegistryListener
     void (*globalRemove)(void *, void *, uint32_t);
 };
 
-const RegistryListener listener { &global, &globalRemoved };
-
 } // namespace
 
 QByteArrayList waylandGlobals()
@@ -53,10 +51,10 @@ QByteArrayList waylandGlobals()
             display, GetRegistry, registryInterface,
             librarySymbol<ProxyVersion>(library, "wl_proxy_get_version")(display), 0, nullptr);
         if (registry) {
+            RegistryListener listener { &global, &globalRemoved };
             // Cast as libwayland's own headers cast a listener of their own.
             librarySymbol<AddListener>(library, "wl_proxy_add_listener")(
-                registry, reinterpret_cast<void (**)()>(const_cast<RegistryListener *>(&listener)),
-                &globals);
+                registry, reinterpret_cast<void (**)()>(&listener), &globals);
             librarySymbol<Roundtrip>(library, "wl_display_roundtrip")(display);
             librarySymbol<DestroyProxy>(library, "wl_proxy_destroy")(registry);
         }

@@ -3,11 +3,12 @@
 #include <QByteArrayList>
 #include <QtGlobal>
 
+#include <algorithm>
+
 bool onDesktop(const char *name)
 {
     const QByteArrayList desktops = qgetenv("XDG_CURRENT_DESKTOP").split(':');
-    for (const QByteArray &desktop : desktops)
-        if (qstricmp(desktop.constData(), name) == 0)
-            return true;
-    return false;
+    return std::ranges::any_of(desktops, [name](const QByteArray &desktop) {
+        return qstricmp(desktop.constData(), name) == 0;
+    });
 }
