@@ -442,7 +442,8 @@ Answer answered(const QDBusMessage &message, QAccessibleInterface *accessible,
 }
 
 // A property's Get or Set, which Qt's bridge answers as the method of the property's
-// interface that its name gives, whatever the name.
+// interface that its name gives, whatever the name. A property it declares only as that
+// method, taking nothing, as Qt 6.8 does AccessibleId, is read as well.
 Answer refusedProperty(const QDBusMessage &message, const DeclaredCalls &declared)
 {
     if (message.member() == u"GetAll")
@@ -451,14 +452,15 @@ Answer refusedProperty(const QDBusMessage &message, const DeclaredCalls &declare
     const QVariantList arguments = message.arguments();
     const QString interface = arguments.at(0).toString();
     const QString property = arguments.at(1).toString();
-    if (message.member() == u"Get" ? declared.canRead(interface, property)
-                                   : declared.canWrite(interface, property))
+    const bool isGet = message.member() == u"Get";
+    if (isGet ? declared.canRead(interface, property) : declared.canWrite(interface, property))
+        return std::nullopt;
+    if (isGet && declared.arguments(interface, QStringLiteral("Get") + property) == QString())
         return std::nullopt;
     return refused(
         message, InvalidArgs,
         QStringLiteral("%1 has no property %2 that can be %3")
-            .arg(interface, property,
-                 message.member() == u"Get" ? QStringLiteral("read") : QStringLiteral("written")));
+            .arg(interface, property, isGet ? QStringLiteral("read") : QStringLiteral("written")));
 }
 
 // A call its object does not declare, or whose arguments are not those declared.
@@ -568,7 +570,12 @@ bool AccessibilityBusGuard::handleMessage(const QDBusMessage &message,
     if (!accessible)
         return m_bridge->handleMessage(message, connection);
     Answer answer = refusedCall(message, declaredAt(message.path()));
-    if (!answer)
+    if (answer)
+        qCDebug(lcTrefomat).noquote()
+            << QStringLiteral("The accessibility bus guard refused %1.%2(%3) at %4: %5")
+                   .arg(message.interface(), message.member(), message.signature(), message.path(),
+                        answer->errorMessage());
+    else
         answer = answered(message, accessible, connection);
     if (!answer)
         return m_bridge->handleMessage(message, connection);

@@ -444,6 +444,8 @@ void TestAccessibilityBusGuard::passesOnWhatItsObjectDeclares_data()
         << "window" << accessible << "GetChildAtIndex" << QVariantList { 0 };
     QTest::newRow("GetRole() of the application")
         << "application" << accessible << "GetRole" << QVariantList();
+    QTest::newRow("Properties.Get of what is declared only as its getter")
+        << "entry" << Properties << "Get" << QVariantList { accessible, QStringLiteral("Role") };
     QTest::newRow("Properties.Get of the name")
         << "entry" << Properties << "Get" << QVariantList { accessible, QStringLiteral("Name") };
     QTest::newRow("SetTextContents of the entry")

@@ -153,8 +153,13 @@ bool isDeclared(QAccessibleInterface *accessible, const QDBusMessage &message)
     const bool isGet = member == u"Get" && message.signature() == u"ss";
     if (!isGet && !(member == u"Set" && message.signature() == u"ssv"))
         return false;
-    const Declared *property
-        = declared(accessible, arguments.at(0).toString(), arguments.at(1).toString(), true);
+    const QString interface = arguments.at(0).toString();
+    const Declared *property = declared(accessible, interface, arguments.at(1).toString(), true);
+    // Qt's bridge reads a property as the method that gets it, which may take nothing.
+    const Declared *getter = declared(accessible, interface,
+                                      QStringLiteral("Get") + arguments.at(1).toString(), false);
+    if (isGet && getter && !*getter->arguments)
+        return true;
     return property && (isGet || *property->arguments == 'w');
 }
 

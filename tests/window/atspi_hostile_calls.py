@@ -257,7 +257,7 @@ try:
     expect("the window's name after them", window.name, "Trefomat!")
     log.seek(0)
     guard = [line for line in log.read().decode(errors="replace").splitlines()
-             if "accessibility bus guard" in line]
+             if "accessibility bus guard found" in line]
     if guard:
         sys.exit(f"FAIL: the guard found Qt other than it expects: {guard}")
 finally:
