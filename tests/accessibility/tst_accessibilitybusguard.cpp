@@ -173,12 +173,12 @@ void TestAccessibilityBusGuard::initTestCase()
     m_server = new QDBusServer(this);
     QVERIFY(m_server->isConnected());
     // The guard steps in on the connection Qt's bridge names a11y; the test calls from the
-    // other end.
+    // other end, told of before it connects.
+    connect(m_server, &QDBusServer::newConnection, this,
+            [this](const QDBusConnection &client) { m_client = client; });
     QDBusConnection bridged
         = QDBusConnection::connectToPeer(m_server->address(), QStringLiteral("a11y"));
     QTRY_VERIFY(bridged.isConnected());
-    connect(m_server, &QDBusServer::newConnection, this,
-            [this](const QDBusConnection &client) { m_client = client; });
     QTRY_VERIFY(m_client.has_value());
     QVERIFY(bridged.registerVirtualObject(ObjectsPath, new Bridge(this), QDBusConnection::SubPath));
     auto *guard = qApp->findChild<AccessibilityBusGuard *>();
