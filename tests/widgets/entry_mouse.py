@@ -6,7 +6,7 @@ character widths; a double click selects the whole number; a drag
 selects what lies between where it started and where it ended, and offers it as the primary
 selection. Each at texts the field lays out itself and longer ones it draws only in part,
 however they came in: pasted, pasted and then typed past the limit, set through assistive
-technology. The real program under its own Xvfb and window manager.
+technology. The real program under its own Xvfb.
 Run inside dbus-run-session. Usage: entry_mouse.py GAME
 """
 import os
@@ -111,8 +111,12 @@ def clicks(desktop, name, enter, failures):
     pointer = Pointer(desktop.x.connection)
     window = desktop.start(game_path)
     _, entry = new_round(window)
-    wait_for("focus in the entry", lambda: entry.getState().contains(pyatspi.STATE_FOCUSED))
     x_window = desktop.x_window("Trefomat!")
+    # No window manager, which would pass each click on and lose a second that comes at
+    # once: the window is given the focus as one would give it.
+    desktop.x.connection.set_input_focus(x_window, X.RevertToParent, X.CurrentTime)
+    desktop.x.connection.sync()
+    wait_for("focus in the entry", lambda: entry.getState().contains(pyatspi.STATE_FOCUSED))
     origin = desktop.on_root(x_window)[:2]
     box = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     field = (box.x, box.y, box.width, box.height)
@@ -165,14 +169,10 @@ def mouse_rows(name, desktop, pointer, x_window, origin, field, text, failures):
         failures.append(f"{name}: the drag offered {len(primary)} characters as the "
                         f"primary selection, not {end - start}")
 
-    # A double click selects the whole number. Its second click once the game has taken
-    # the first: the window manager, which passes each click on, loses a second that comes
-    # at once.
+    # A double click selects the whole number.
     pointer.click(left + width * 0.2, middle)
     wait_for("the selection dropped", lambda: text.getNSelections() == 0)
-    before = text.caretOffset
     pointer.click(left + width * 0.8, middle)
-    wait_for("the double click's first click", lambda: text.caretOffset != before)
     pointer.click(left + width * 0.8, middle)
     wait_for("the double click's selection", lambda: text.getNSelections() == 1)
     if tuple(text.getSelection(0)) != (0, length):
@@ -188,7 +188,7 @@ ways = [("8000 characters pasted", lambda desktop, entry: paste(desktop, entry, 
         ("100000 characters set by assistive technology",
          lambda desktop, entry: set_by_assistive_technology(desktop, entry, 100000)),
         ("100000 characters pasted", lambda desktop, entry: paste(desktop, entry, 100000))]
-desktop = Desktop(window_manager=True)
+desktop = Desktop()
 try:
     for name, enter in ways:
         clicks(desktop, name, enter, failures)
