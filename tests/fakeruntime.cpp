@@ -1,6 +1,9 @@
 #include "fakeruntime.h"
 
 #include "runtime/numbertext.h"
+#include "runtime/runtime.h"
+
+#include <optional>
 
 void FakeRuntime::SoundBeep()
 {

@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include <memory>
+#include <optional>
+
 int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = answerCommandLine(argc, argv))

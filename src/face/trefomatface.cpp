@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -37,7 +38,7 @@ QRgb nearestVgaColour(QRgb pixel)
         const int dr = qRed(colour) - qRed(pixel);
         const int dg = qGreen(colour) - qGreen(pixel);
         const int db = qBlue(colour) - qBlue(pixel);
-        const int distance = dr * dr + dg * dg + db * db;
+        const int distance = (dr * dr) + (dg * dg) + (db * db);
         if (distance < best) {
             best = distance;
             nearest = colour;

@@ -10,6 +10,7 @@
 
 #include <QPushButton>
 #include <QStringBuilder>
+#include <optional>
 
 // Each answer is built in one piece of its own length: a guess can run to millions of
 // characters, and concatenation would copy it once for every piece added.

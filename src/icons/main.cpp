@@ -69,7 +69,7 @@ QByteArray prerenderedSource(const QList<int> &sizes)
 // faces the program carries as a C++ source file.
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
+    const QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 3) {
         std::fprintf(stderr,

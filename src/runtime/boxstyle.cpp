@@ -1,6 +1,7 @@
 #include "boxstyle.h"
 
 #include "fallbackokicon.h"
+#include "focusringstyle.h"
 #include "log/trefomatlog.h"
 
 #include <QApplication>

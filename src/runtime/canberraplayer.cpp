@@ -4,6 +4,8 @@
 
 #include <canberra.h>
 
+#include <cstdint>
+#include <dlfcn.h>
 #include <utility>
 
 namespace {

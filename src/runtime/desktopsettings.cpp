@@ -3,6 +3,9 @@
 #include "librarysymbol.h"
 #include "log/trefomatlog.h"
 
+#include <dlfcn.h>
+#include <optional>
+
 namespace {
 
 // GIO's objects as plain pointers, so that building needs no GLib headers.

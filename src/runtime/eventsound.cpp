@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -88,6 +89,8 @@ void EventSound::playQueued(const std::shared_ptr<Queue> &queue, const QString &
         queue->changed.wait(lock, [&queue] { return queue->waiting || queue->ending; });
         if (queue->ending)
             break;
+        // The wait above ends only with a theme waiting, or to end.
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
         const QByteArray theme = *std::exchange(queue->waiting, std::nullopt);
         queue->playing = true;
         lock.unlock();

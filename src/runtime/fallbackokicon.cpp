@@ -10,6 +10,7 @@
 
 #include <png.h>
 
+#include <cstddef>
 #include <map>
 
 namespace {

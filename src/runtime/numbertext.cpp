@@ -6,12 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
 bool hasDigit(const QString &text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+    return std::ranges::any_of(text, [](QChar c) { return c.isDigit(); });
 }
 
 // The decimal digit at position i of text, whichever script it is written in, and how many
@@ -72,7 +73,7 @@ ExactValue exactValue(QStringView text, const QLocale &locale)
         const int digit = digitAt(text, i, &units);
         const QStringView rest = text.mid(i);
         if (digit >= 0 && inExponent) {
-            exponent = std::min(exponent * 10 + digit, ExponentLimit);
+            exponent = std::min((exponent * 10) + digit, ExponentLimit);
         } else if (digit >= 0) {
             if (digit != 0) {
                 if (firstNonZero < 0)

@@ -3,11 +3,13 @@
 #include "boxstyle.h"
 #include "desktopfileonx.h"
 #include "desktopnames.h"
+#include "eventsound.h"
 #include "framedplacement.h"
 #include "freedmemory.h"
 #include "kdesettings.h"
 #include "log/trefomatlog.h"
 #include "numbertext.h"
+#include "runtime.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -92,7 +95,7 @@ private:
 QWidget *boxOwner()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto owner = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+    const auto owner = std::ranges::find_if(windows, [](const QWidget *window) {
         return window->windowType() == Qt::Window && window->isVisible()
             && !qobject_cast<const QDialog *>(window);
     });

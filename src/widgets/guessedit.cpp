@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 class ShownText;
 
@@ -35,7 +36,7 @@ bool isLineBreak(QChar c)
 
 bool hasLineBreak(const QString &text)
 {
-    return std::any_of(text.begin(), text.end(), isLineBreak);
+    return std::ranges::any_of(text, isLineBreak);
 }
 
 // Every line break one blank, CR+LF too; a text without any is not copied.
@@ -210,7 +211,7 @@ public:
         : stretch(all, cursor, font)
     {
         const QFontMetrics metrics(font);
-        const int top = area.top() + (area.height() - metrics.height() + 1) / 2;
+        const int top = area.top() + ((area.height() - metrics.height() + 1) / 2);
         const qreal width = area.width();
         const qreal cursorX = stretch.x(cursor);
         qreal scroll = cursor > shown.position ? cursorX - width + 1 : cursorX;

@@ -13,7 +13,7 @@ constexpr qsizetype Around = 512;
 
 TextStretch::TextStretch(const QString &all, qsizetype cursor, const QFont &font)
     : m_from(atCharacter(all, std::max<qsizetype>(0, cursor - Around)))
-    , m_to(atCharacter(all, std::min(all.size(), m_from + 2 * Around)))
+    , m_to(atCharacter(all, std::min(all.size(), m_from + (2 * Around))))
     , m_layout(all.mid(m_from, m_to - m_from), font)
 {
     QTextOption option(Qt::AlignLeft);

@@ -17,8 +17,8 @@ double linear(double channel)
 double luminance(const QColor &colour)
 {
     const QColor rgb = colour.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF())
-        + 0.0722 * linear(rgb.blueF());
+    return (0.2126 * linear(rgb.redF())) + (0.7152 * linear(rgb.greenF()))
+        + (0.0722 * linear(rgb.blueF()));
 }
 
 } // namespace
@@ -38,7 +38,7 @@ bool isHighContrast(const QPalette &palette)
         { QPalette::ButtonText, QPalette::Button },
         { QPalette::HighlightedText, QPalette::Highlight },
     };
-    return std::all_of(std::begin(pairs), std::end(pairs), [&](const auto &pair) {
+    return std::ranges::all_of(pairs, [&](const auto &pair) {
         return contrastRatio(palette.color(pair.first), palette.color(pair.second))
             >= EnhancedContrast;
     });

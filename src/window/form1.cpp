@@ -29,6 +29,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <utility>
 
@@ -196,8 +197,8 @@ Qt::WindowFlags form1Flags()
 // on the area, with the title bar and the first controls.
 QPoint centredTopLeft(const QRect &available, const QSize &window)
 {
-    const int left = available.left() + (available.width() - window.width()) / 2;
-    const int top = available.top() + (available.height() - window.height()) / 2;
+    const int left = available.left() + ((available.width() - window.width()) / 2);
+    const int top = available.top() + ((available.height() - window.height()) / 2);
     return { std::max(left, available.left()), std::max(top, available.top()) };
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 
 // The entry field as assistive technology calls it, with whatever offsets a client sends.
@@ -82,12 +83,12 @@ void TestGuessEditAccessible::clampsARangeToTheText_data()
 // Text, selection, deletion and the clipboard's copy and cut all read the range alike.
 void TestGuessEditAccessible::clampsARangeToTheText()
 {
-    QFETCH(int, start);
-    QFETCH(int, end);
-    QFETCH(QString, text);
-    QFETCH(QString, afterDeleting);
-    QFETCH(int, selectionStart);
-    QFETCH(int, selectionEnd);
+    QFETCH(const int, start);
+    QFETCH(const int, end);
+    QFETCH(const QString, text);
+    QFETCH(const QString, afterDeleting);
+    QFETCH(const int, selectionStart);
+    QFETCH(const int, selectionEnd);
 
     Entry entry;
     QCOMPARE(entry.text()->text(start, end), text);
@@ -128,9 +129,9 @@ void TestGuessEditAccessible::insertsNoFurtherThanTheEnd_data()
 
 void TestGuessEditAccessible::insertsNoFurtherThanTheEnd()
 {
-    QFETCH(int, offset);
-    QFETCH(QString, text);
-    QFETCH(int, cursor);
+    QFETCH(const int, offset);
+    QFETCH(const QString, text);
+    QFETCH(const int, cursor);
 
     Entry entry;
     entry.editable()->insertText(offset, QStringLiteral("7"));
@@ -152,9 +153,9 @@ void TestGuessEditAccessible::replacesWithinTheText_data()
 
 void TestGuessEditAccessible::replacesWithinTheText()
 {
-    QFETCH(int, start);
-    QFETCH(int, end);
-    QFETCH(QString, text);
+    QFETCH(const int, start);
+    QFETCH(const int, end);
+    QFETCH(const QString, text);
 
     Entry entry;
     entry.editable()->replaceText(start, end, QStringLiteral("9"));
@@ -178,8 +179,8 @@ void TestGuessEditAccessible::placesOnlyTheCharactersItHas_data()
 // And the cursor goes no further than the text, wherever it is sent.
 void TestGuessEditAccessible::placesOnlyTheCharactersItHas()
 {
-    QFETCH(int, offset);
-    QFETCH(bool, placed);
+    QFETCH(const int, offset);
+    QFETCH(const bool, placed);
 
     Entry entry;
     QCOMPARE(!entry.text()->characterRect(offset).isEmpty(), placed);

@@ -2,7 +2,6 @@
 
 #include "app/eventtable.h"
 #include "runtime/qtruntime.h"
-#include "widgets/autosizelabel.h"
 #include "widgets/hiddenlabel.h"
 #include "window/form1.h"
 
@@ -40,9 +39,9 @@ void TestEnding::quitButtonShowsOneGoodbyeAndEndsTheRun()
     QtRuntime runtime;
     Form1 form;
     bindEvents(form, runtime);
-    BoxDismisser player(&form);
+    const BoxDismisser player(&form);
     form.open();
-    QSignalSpy unloads(&form, &Form1::Unload);
+    const QSignalSpy unloads(&form, &Form1::Unload);
     QTimer::singleShot(0, form.Command4, &QPushButton::click);
 
     QCOMPARE(QApplication::exec(), 0);

@@ -1,8 +1,11 @@
 #include "fakeruntime.h"
 
 #include "app/eventtable.h"
+#include "runtime/runtime.h"
 #include "widgets/autosizelabel.h"
-#include "widgets/guessedit.h"
+// The entry is handed to QTest as the QWidget it is, which needs the whole class; the include
+// cleaner counts no conversion to a base.
+#include "widgets/guessedit.h" // NOLINT(misc-include-cleaner)
 #include "widgets/hiddenlabel.h"
 #include "window/form1.h"
 
@@ -71,7 +74,7 @@ void TestEventTable::buttonActsOnlyWhenReleasedOverIt_data()
 // As on any push button: a press that slides off before the release does nothing.
 void TestEventTable::buttonActsOnlyWhenReleasedOverIt()
 {
-    QFETCH(QString, button);
+    QFETCH(const QString, button);
 
     Form1 form;
     FakeRuntime runtime;
@@ -115,10 +118,10 @@ void TestEventTable::shortcutTakesItsButtonsPath_data()
 // new round with "Zkus" enabled.
 void TestEventTable::shortcutTakesItsButtonsPath()
 {
-    QFETCH(int, key);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(QString, button);
-    QFETCH(QStringList, log);
+    QFETCH(const int, key);
+    QFETCH(const Qt::KeyboardModifiers, modifiers);
+    QFETCH(const QString, button);
+    QFETCH(const QStringList, log);
 
     QStringList byClick;
     QStringList byKey;

@@ -87,7 +87,7 @@ constexpr char Defaults[] = "/etc/fonts/fonts.conf";
 
 void TestFontConfiguration::loadsTheNamedFileWithItsRules()
 {
-    QTemporaryDir folder;
+    const QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString included = folder.filePath(QStringLiteral("included.conf"));
     write(included,

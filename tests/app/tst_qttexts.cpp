@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <memory>
+
 class TestQtTexts : public QObject
 {
     Q_OBJECT

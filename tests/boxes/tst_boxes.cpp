@@ -5,6 +5,7 @@
 #include "boxes/command4_click.h"
 #include "boxes/form_load.h"
 #include "boxes/form_unload.h"
+#include "runtime/runtime.h"
 #include "widgets/autosizelabel.h"
 #include "widgets/guessedit.h"
 #include "widgets/hiddenlabel.h"
@@ -83,7 +84,7 @@ void TestBoxes::saysGoodbyeOnceEitherWay_data()
 void TestBoxes::saysGoodbyeOnceEitherWay()
 {
     QFETCH(Handler, handler);
-    QFETCH(QStringList, log);
+    QFETCH(const QStringList, log);
 
     Form1 form;
     FakeRuntime runtime;

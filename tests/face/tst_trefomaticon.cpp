@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -231,8 +232,8 @@ void TestTrefomatIcon::showsTheFace_data()
 // Both the icon the program's windows carry and the drawing the installed icons are made of.
 void TestTrefomatIcon::showsTheFace()
 {
-    QFETCH(int, size);
-    QFETCH(Sample, sample);
+    QFETCH(const int, size);
+    QFETCH(const Sample, sample);
 
     const QImage carried = trefomatIcon().pixmap(size).toImage();
     const QImage drawn = trefomatFace(size);

@@ -2,6 +2,7 @@
 
 #include "game/command1_click.h"
 #include "game/command5_click.h"
+#include "runtime/runtime.h"
 #include "widgets/autosizelabel.h"
 #include "widgets/guessedit.h"
 #include "widgets/hiddenlabel.h"
@@ -49,8 +50,8 @@ void TestGameRound::newRoundDrawsATargetFrom0To99_data()
 
 void TestGameRound::newRoundDrawsATargetFrom0To99()
 {
-    QFETCH(double, random);
-    QFETCH(QString, target);
+    QFETCH(const double, random);
+    QFETCH(const QString, target);
 
     Form1 form;
     FakeRuntime runtime;
@@ -160,10 +161,10 @@ void TestGameRound::answersEveryGuess_data()
 
 void TestGameRound::answersEveryGuess()
 {
-    QFETCH(QString, locale);
-    QFETCH(int, target);
-    QFETCH(QString, guess);
-    QFETCH(QString, answer);
+    QFETCH(const QString, locale);
+    QFETCH(const int, target);
+    QFETCH(const QString, guess);
+    QFETCH(const QString, answer);
 
     Form1 form;
     FakeRuntime runtime;

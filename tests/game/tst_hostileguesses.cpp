@@ -2,6 +2,7 @@
 
 #include "game/command1_click.h"
 #include "game/command5_click.h"
+#include "runtime/runtime.h"
 #include "widgets/autosizelabel.h"
 #include "widgets/guessedit.h"
 #include "widgets/hiddenlabel.h"
@@ -50,9 +51,9 @@ void TestHostileGuesses::answersWhateverIsPasted_data()
 
 void TestHostileGuesses::answersWhateverIsPasted()
 {
-    QFETCH(QString, locale);
-    QFETCH(QString, guess);
-    QFETCH(QString, suffix);
+    QFETCH(const QString, locale);
+    QFETCH(const QString, guess);
+    QFETCH(const QString, suffix);
 
     Form1 form;
     FakeRuntime runtime;
@@ -88,8 +89,8 @@ void TestHostileGuesses::answersALongPasteExactly_data()
 // every one of them, as it stands in the entry.
 void TestHostileGuesses::answersALongPasteExactly()
 {
-    QFETCH(QString, pasted);
-    QFETCH(QString, answer);
+    QFETCH(const QString, pasted);
+    QFETCH(const QString, answer);
 
     Form1 form;
     FakeRuntime runtime;

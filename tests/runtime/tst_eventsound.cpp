@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,7 +26,7 @@ public:
     {
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
-        std::copy(m_path.begin(), m_path.end(), address.sun_path);
+        std::ranges::copy(m_path, address.sun_path);
         if (bind(m_listening, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
             || listen(m_listening, 8) != 0)
             qFatal("no socket for the sound server at %s", m_path.constData());
@@ -56,8 +55,7 @@ public:
     bool anyGaveUp()
     {
         clientsWaiting();
-        return std::any_of(m_clients.begin(), m_clients.end(),
-                           [](const Client &client) { return client.gaveUp; });
+        return std::ranges::any_of(m_clients, [](const Client &client) { return client.gaveUp; });
     }
 
     // Ends a client's connection, as a server that goes away does.
@@ -95,7 +93,7 @@ private slots:
 private:
     QTemporaryDir m_folder;
     QByteArray m_serverPath = m_folder.filePath(QStringLiteral("native")).toLocal8Bit();
-    std::optional<HungSoundServer> m_server;
+    HungSoundServer m_server { m_serverPath };
 };
 
 void TestEventSound::initTestCase()
@@ -109,31 +107,30 @@ void TestEventSound::initTestCase()
 // sound that waited meanwhile tries the server again, and so does a later one.
 void TestEventSound::playsWithoutWaitingForAHungSoundServer()
 {
-    m_server.emplace(m_serverPath);
     EventSound sound(QStringLiteral("Trefomat"), QStringLiteral("org.example.Trefomat"));
     sound.play();
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->clientsWaiting(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.clientsWaiting(), 1, 20000);
     for (int i = 0; i < 5; ++i)
         sound.play();
-    QVERIFY2(!m_server->anyGaveUp(), "play() returned only once the client gave up");
+    QVERIFY2(!m_server.anyGaveUp(), "play() returned only once the client gave up");
 
-    m_server->dropClients();
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->clientsWaiting(), 1, 20000);
-    m_server->dropClients();
+    m_server.dropClients();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.clientsWaiting(), 1, 20000);
+    m_server.dropClients();
     sound.play();
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->clientsWaiting(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.clientsWaiting(), 1, 20000);
 }
 
 // The game's end does not wait for a sound server that does not answer.
 void TestEventSound::endsWhileItsSoundWaitsOnAHungSoundServer()
 {
-    const int waiting = m_server->clientsWaiting();
+    const int waiting = m_server.clientsWaiting();
     {
         EventSound sound(QStringLiteral("Trefomat"), QStringLiteral("org.example.Trefomat"));
         sound.play();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->clientsWaiting(), waiting + 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.clientsWaiting(), waiting + 1, 20000);
     }
-    QCOMPARE(m_server->clientsWaiting(), waiting + 1);
+    QCOMPARE(m_server.clientsWaiting(), waiting + 1);
 }
 
 QTEST_GUILESS_MAIN(TestEventSound)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using OptionalNumber = std::optional<double>;
 Q_DECLARE_METATYPE(OptionalNumber)
@@ -66,14 +67,15 @@ void TestNumberText::readsNumbersInTheLocalesNotation_data()
 
 void TestNumberText::readsNumbersInTheLocalesNotation()
 {
-    QFETCH(QString, locale);
-    QFETCH(QString, text);
+    QFETCH(const QString, locale);
+    QFETCH(const QString, text);
     QFETCH(OptionalNumber, expected);
 
     const OptionalNumber number = textToNumber(text, QLocale(locale));
     QCOMPARE(number.has_value(), expected.has_value());
+    // QCOMPARE has returned where one of the two is empty.
     if (expected)
-        QCOMPARE(*number, *expected);
+        QCOMPARE(*number, *expected); // NOLINT(bugprone-unchecked-optional-access)
 }
 
 // Texts whose nearest double is whole, or zero, although they are not: they read as the
@@ -109,20 +111,22 @@ void TestNumberText::neverReadsAFractionAsAWholeNumber_data()
 
 void TestNumberText::neverReadsAFractionAsAWholeNumber()
 {
-    QFETCH(QString, locale);
-    QFETCH(QString, text);
-    QFETCH(double, near);
-    QFETCH(int, side);
+    QFETCH(const QString, locale);
+    QFETCH(const QString, text);
+    QFETCH(const double, near);
+    QFETCH(const int, side);
 
     const OptionalNumber number = textToNumber(text, QLocale(locale));
     QVERIFY(number.has_value());
+    // QVERIFY has returned where there is none.
+    const double found = *number; // NOLINT(bugprone-unchecked-optional-access)
     const double infinity = std::numeric_limits<double>::infinity();
     const double expected = std::nextafter(near, side > 0 ? infinity : -infinity);
     // Exactly; QCOMPARE would take any two doubles this close for equal.
     QVERIFY2(
-        *number == expected,
+        found == expected,
         qPrintable(
-            QStringLiteral("%1 instead of %2").arg(*number, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+            QStringLiteral("%1 instead of %2").arg(found, 0, 'g', 17).arg(expected, 0, 'g', 17)));
 }
 
 void TestNumberText::writesWholeNumbersAsPlainDigits_data()
@@ -140,8 +144,8 @@ void TestNumberText::writesWholeNumbersAsPlainDigits_data()
 
 void TestNumberText::writesWholeNumbersAsPlainDigits()
 {
-    QFETCH(double, number);
-    QFETCH(QString, expected);
+    QFETCH(const double, number);
+    QFETCH(const QString, expected);
 
     QCOMPARE(numberToText(number), expected);
 }
@@ -170,8 +174,8 @@ void TestNumberText::timeFormatKeepsSecondsAndDropsTheZone_data()
 
 void TestNumberText::timeFormatKeepsSecondsAndDropsTheZone()
 {
-    QFETCH(QString, locale);
-    QFETCH(QString, expected);
+    QFETCH(const QString, locale);
+    QFETCH(const QString, expected);
 
     const QString format = timeOfDayFormat(QLocale(locale));
     QCOMPARE(QLocale(locale).toString(QTime(14, 28, 36), format), expected);

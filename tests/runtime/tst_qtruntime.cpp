@@ -4,6 +4,7 @@
 
 #include "runtime/focusringstyle.h"
 #include "runtime/qtruntime.h"
+#include "runtime/runtime.h"
 
 #include <QAbstractButton>
 #include <QCursor>
@@ -23,8 +24,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 class TestQtRuntime : public QObject
@@ -63,9 +66,8 @@ QColor mostOf(const QImage &picture, int margin)
         for (int x = margin; x < picture.width() - margin; ++x)
             ++counts[picture.pixel(x, y)];
     }
-    const auto most = std::max_element(counts.begin(), counts.end(), [](auto one, auto other) {
-        return one.second < other.second;
-    });
+    const auto most = std::ranges::max_element(
+        counts, [](auto one, auto other) { return one.second < other.second; });
     return { most->first };
 }
 
@@ -112,8 +114,8 @@ void TestQtRuntime::showsAModalBoxWithOnlyOk_data()
 
 void TestQtRuntime::showsAModalBoxWithOnlyOk()
 {
-    QFETCH(MessageStyle, style);
-    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(const MessageStyle, style);
+    QFETCH(const QMessageBox::Icon, icon);
 
     QtRuntime runtime;
     BoxDismisser player;
@@ -138,8 +140,8 @@ void TestQtRuntime::drawsBoxesAsQtDoes_data()
 // 1.5, 2 and 3).
 void TestQtRuntime::drawsBoxesAsQtDoes()
 {
-    QFETCH(MessageStyle, style);
-    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(const MessageStyle, style);
+    QFETCH(const QMessageBox::Icon, icon);
 
     // Away from the boxes, so that no button of either is drawn hovered.
     QCursor::setPos(0, 0);
@@ -196,10 +198,10 @@ void TestQtRuntime::drawsAFocusRingOnOk()
     const int right = focused.width() - 1;
     const int bottom = focused.height() - 1;
     const Side sides[] = {
-        { { 0, corner }, { 0, 1 }, { 1, 0 }, focused.height() - 2 * corner },
-        { { right, corner }, { 0, 1 }, { -1, 0 }, focused.height() - 2 * corner },
-        { { corner, 0 }, { 1, 0 }, { 0, 1 }, focused.width() - 2 * corner },
-        { { corner, bottom }, { 1, 0 }, { 0, -1 }, focused.width() - 2 * corner },
+        { { 0, corner }, { 0, 1 }, { 1, 0 }, focused.height() - (2 * corner) },
+        { { right, corner }, { 0, 1 }, { -1, 0 }, focused.height() - (2 * corner) },
+        { { corner, 0 }, { 1, 0 }, { 0, 1 }, focused.width() - (2 * corner) },
+        { { corner, bottom }, { 1, 0 }, { 0, -1 }, focused.width() - (2 * corner) },
     };
     for (const Side &side : sides) {
         for (int i = 0; i < side.length; ++i) {
@@ -233,7 +235,7 @@ public:
         : m_paths(QIcon::themeSearchPaths())
         , m_name(QIcon::themeName())
     {
-        QDir folder(m_folder.path());
+        const QDir folder(m_folder.path());
         QFile index(folder.filePath(QStringLiteral("trefomat-test/index.theme")));
         folder.mkpath(QStringLiteral("trefomat-test"));
         QString directories;
@@ -329,8 +331,8 @@ void TestQtRuntime::boxBelongsToTheWindowOnTheScreen_data()
 // tooltip, also a window on the screen, is none a box could belong to.
 void TestQtRuntime::boxBelongsToTheWindowOnTheScreen()
 {
-    QFETCH(bool, shown);
-    QFETCH(bool, fromClosing);
+    QFETCH(const bool, shown);
+    QFETCH(const bool, fromClosing);
 
     QtRuntime runtime;
     class Window : public QWidget
@@ -384,10 +386,10 @@ void TestQtRuntime::enterOrEscapeDismissesABox_data()
 // ShowMessage only returns once the box is gone, so returning at all is the proof.
 void TestQtRuntime::enterOrEscapeDismissesABox()
 {
-    QFETCH(Qt::Key, key);
+    QFETCH(const Qt::Key, key);
 
     QtRuntime runtime;
-    BoxDismisser player(nullptr, key);
+    const BoxDismisser player(nullptr, key);
     runtime.ShowMessage(QStringLiteral("Enjoy !"), MessageStyle::Question,
                         QStringLiteral("Nápověda"));
     QCOMPARE(player.seen.size(), 1);
@@ -455,7 +457,7 @@ void TestQtRuntime::showsTheTimeOfDayInTheUsersFormat_data()
 // The time is read before and after, and the clock must show one of the two.
 void TestQtRuntime::showsTheTimeOfDayInTheUsersFormat()
 {
-    QFETCH(QLocale, locale);
+    QFETCH(const QLocale, locale);
     QFETCH(TimeText, expected);
 
     QLocale::setDefault(locale);
@@ -506,10 +508,10 @@ void TestQtRuntime::takesTheNumberLocaleFromTheEnvironment_data()
 // As Qt's system locale reads them, in the same order, but made once.
 void TestQtRuntime::takesTheNumberLocaleFromTheEnvironment()
 {
-    QFETCH(QByteArray, all);
-    QFETCH(QByteArray, numeric);
-    QFETCH(QByteArray, lang);
-    QFETCH(bool, decimalComma);
+    QFETCH(const QByteArray, all);
+    QFETCH(const QByteArray, numeric);
+    QFETCH(const QByteArray, lang);
+    QFETCH(const bool, decimalComma);
 
     const QByteArray saved[] = { qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG") };
     const char *names[] = { "LC_ALL", "LC_NUMERIC", "LANG" };

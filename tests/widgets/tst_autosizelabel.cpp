@@ -48,8 +48,8 @@ void TestAutoSizeLabel::measuresItsTextAsQLabelDoes_data()
 // size must be QLabel's all the same.
 void TestAutoSizeLabel::measuresItsTextAsQLabelDoes()
 {
-    QFETCH(QString, text);
-    QFETCH(int, alignment);
+    QFETCH(const QString, text);
+    QFETCH(const int, alignment);
 
     QWidget window;
     AutoSizeLabel label(QString(), Box, &window);
@@ -105,7 +105,7 @@ void TestAutoSizeLabel::measuresLongTextsOfWholeCharacters_data()
 // would be measured as two missing characters.
 void TestAutoSizeLabel::measuresLongTextsOfWholeCharacters()
 {
-    QFETCH(QString, between);
+    QFETCH(const QString, between);
 
     const QString face = QStringLiteral("😀");
     const QString text = face.repeated(32768 - 256) + between + face.repeated(10000);
@@ -119,8 +119,8 @@ void TestAutoSizeLabel::measuresLongTextsOfWholeCharacters()
     window.show();
     label.setText(text);
     const QFontMetrics metrics(dejaVu);
-    const int characters = (32768 - 256 + 10000) * metrics.horizontalAdvance(face)
-        + int(between.size()) * metrics.horizontalAdvance(u'7');
+    const int characters = ((32768 - 256 + 10000) * metrics.horizontalAdvance(face))
+        + (int(between.size()) * metrics.horizontalAdvance(u'7'));
     QCOMPARE(label.width(), characters);
 }
 

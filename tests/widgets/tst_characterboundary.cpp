@@ -30,7 +30,7 @@ void TestCharacterBoundary::cutsOnlyBetweenCharacters_data()
 // either side, which shows as two boxes of a missing character.
 void TestCharacterBoundary::cutsOnlyBetweenCharacters()
 {
-    QFETCH(QString, text);
+    QFETCH(const QString, text);
     QFETCH(QList<qsizetype>, cuts);
 
     QCOMPARE(cuts.size(), text.size() + 1);

@@ -55,8 +55,8 @@ void TestGuessEdit::turnsEveryLineBreakIntoABlank_data()
 // behind what came in.
 void TestGuessEdit::turnsEveryLineBreakIntoABlank()
 {
-    QFETCH(QString, pasted);
-    QFETCH(QString, kept);
+    QFETCH(const QString, pasted);
+    QFETCH(const QString, kept);
 
     GuessEdit edit(QStringLiteral("9"), nullptr);
     QGuiApplication::clipboard()->setText(pasted);
@@ -105,10 +105,10 @@ void TestGuessEdit::undoesAPasteWhole_data()
 // Ctrl+Z takes a paste back in one step, however long, and Ctrl+Shift+Z brings it back.
 void TestGuessEdit::undoesAPasteWhole()
 {
-    QFETCH(QString, pasted);
-    QFETCH(int, selectionStart);
-    QFETCH(int, selectionLength);
-    QFETCH(QString, pastedText);
+    QFETCH(const QString, pasted);
+    QFETCH(const int, selectionStart);
+    QFETCH(const int, selectionLength);
+    QFETCH(const QString, pastedText);
 
     GuessEdit edit(QString(), nullptr);
     QTest::keyClicks(&edit, QStringLiteral("12"));
@@ -171,9 +171,9 @@ void TestGuessEdit::editsALongTextByKeys_data()
 // The field moves, selects, copies and deletes in a long text as in any other.
 void TestGuessEdit::editsALongTextByKeys()
 {
-    QFETCH(QList<QKeySequence>, keys);
-    QFETCH(QString, end);
-    QFETCH(QString, copied);
+    QFETCH(const QList<QKeySequence>, keys);
+    QFETCH(const QString, end);
+    QFETCH(const QString, copied);
 
     const QString start(20000, u'4');
     GuessEdit edit(QString(), nullptr);
@@ -197,8 +197,8 @@ void TestGuessEdit::drawsWhatCanBeSeenOfALongText_data()
 
 void TestGuessEdit::drawsWhatCanBeSeenOfALongText()
 {
-    QFETCH(bool, focused);
-    QFETCH(bool, selected);
+    QFETCH(const bool, focused);
+    QFETCH(const bool, selected);
 
     QWidget window;
     GuessEdit edit(QString(), &window);

@@ -2,7 +2,8 @@
 
 #include "widgets/autosizelabel.h"
 #include "widgets/guessedit.h"
-#include "widgets/hiddenlabel.h"
+// The casts of its labels to QLabel need the whole class; the include cleaner counts no cast.
+#include "widgets/hiddenlabel.h" // NOLINT(misc-include-cleaner)
 #include "window/form1.h"
 
 #include <QFontInfo>
@@ -15,7 +16,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <cmath>
 
 class TestForm1 : public QObject
@@ -114,7 +114,7 @@ void TestForm1::iconHasTheSixteenVgaColoursAt32Pixels()
                                 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
                                 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
                                 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff };
-    Form1 form;
+    const Form1 form;
     const QImage icon = form.windowIcon().pixmap(32).toImage();
     QCOMPARE(icon.size(), QSize(32, 32));
     QSet<QRgb> used;
@@ -153,8 +153,8 @@ void TestForm1::placesEveryControlOnItsTwips_data()
 
 void TestForm1::placesEveryControlOnItsTwips()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, box);
+    QFETCH(const QString, name);
+    QFETCH(const QRect, box);
 
     Form1 form;
     const QWidget *placed = control(form, name);
@@ -180,8 +180,8 @@ void TestForm1::showsItsTextsAtCreation_data()
 
 void TestForm1::showsItsTextsAtCreation()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, text);
+    QFETCH(const QString, name);
+    QFETCH(const QString, text);
 
     Form1 form;
     QWidget *widget = control(form, name);
@@ -223,12 +223,12 @@ void TestForm1::drawsTextsInTheirColoursAndFonts_data()
 
 void TestForm1::drawsTextsInTheirColoursAndFonts()
 {
-    QFETCH(QString, name);
-    QFETCH(QColor, colour);
-    QFETCH(QStringList, families);
-    QFETCH(qreal, points);
-    QFETCH(bool, bold);
-    QFETCH(Qt::Alignment, alignment);
+    QFETCH(const QString, name);
+    QFETCH(const QColor, colour);
+    QFETCH(const QStringList, families);
+    QFETCH(const qreal, points);
+    QFETCH(const bool, bold);
+    QFETCH(const Qt::Alignment, alignment);
 
     Form1 form;
     auto *label = qobject_cast<QLabel *>(control(form, name));
@@ -263,17 +263,18 @@ void TestForm1::takesAHighContrastPalette_data()
 // window's colour, in the layout's places. Without it the colours stay.
 void TestForm1::takesAHighContrastPalette()
 {
-    QFETCH(QColor, window);
-    QFETCH(QColor, text);
-    QFETCH(QColor, selection);
-    QFETCH(QColor, selectedText);
+    QFETCH(const QColor, window);
+    QFETCH(const QColor, text);
+    QFETCH(const QColor, selection);
+    QFETCH(const QColor, selectedText);
 
     const QPalette platform = QApplication::palette();
     Form1 plain;
     QPalette theme;
-    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })
+    for (const QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })
         theme.setColor(role, window);
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+    for (const QPalette::ColorRole role :
+         { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         theme.setColor(role, text);
     theme.setColor(QPalette::Highlight, selection);
     theme.setColor(QPalette::HighlightedText, selectedText);
@@ -369,7 +370,7 @@ void TestForm1::hiddenLabelsNeverShowTheirText()
 
 void TestForm1::guessButtonStartsDisabled()
 {
-    Form1 form;
+    const Form1 form;
     QVERIFY(!form.Command5->isEnabled());
 }
 
@@ -387,8 +388,8 @@ void TestForm1::focusRunsThroughEntryAndButtons_data()
 
 void TestForm1::focusRunsThroughEntryAndButtons()
 {
-    QFETCH(bool, guessAllowed);
-    QFETCH(QStringList, order);
+    QFETCH(const bool, guessAllowed);
+    QFETCH(const QStringList, order);
 
     Form1 form;
     form.Command5->setEnabled(guessAllowed);
@@ -417,7 +418,7 @@ void TestForm1::noButtonAnswersEnterOrEscape()
     focusable.append(QList<QWidget *>(buttons.begin(), buttons.end()));
     for (QWidget *widget : focusable) {
         widget->setFocus();
-        for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape })
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape })
             QTest::keyClick(widget, key);
     }
     QCOMPARE(clicks, 0);
@@ -444,9 +445,9 @@ void TestForm1::shortcutsClickTheirButtons_data()
 // "Zkus" is disabled, as before the first round, and Ctrl+N still starts one.
 void TestForm1::shortcutsClickTheirButtons()
 {
-    QFETCH(int, key);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(QString, button);
+    QFETCH(const int, key);
+    QFETCH(const Qt::KeyboardModifiers, modifiers);
+    QFETCH(const QString, button);
 
     Form1 form;
     form.open();

@@ -1,6 +1,5 @@
 #include "widgets/autosizelabel.h"
 #include "widgets/guessedit.h"
-#include "widgets/hiddenlabel.h"
 #include "window/form1.h"
 
 #include <QAccessible>
@@ -54,10 +53,10 @@ void TestForm1Accessibility::namesEveryControlAPlayerUses_data()
 
 void TestForm1Accessibility::namesEveryControlAPlayerUses()
 {
-    QFETCH(QString, name);
-    QFETCH(QAccessible::Role, role);
-    QFETCH(QString, accessibleName);
-    QFETCH(QString, description);
+    QFETCH(const QString, name);
+    QFETCH(const QAccessible::Role, role);
+    QFETCH(const QString, accessibleName);
+    QFETCH(const QString, description);
 
     Form1 form;
     form.show();
@@ -222,7 +221,7 @@ void TestForm1Accessibility::hidesTheHiddenLabels_data()
 // The target must never be read aloud, whenever the reader first looks.
 void TestForm1Accessibility::hidesTheHiddenLabels()
 {
-    QFETCH(QString, name);
+    QFETCH(const QString, name);
 
     Form1 form;
     form.show();
@@ -230,7 +229,7 @@ void TestForm1Accessibility::hidesTheHiddenLabels()
     label->setText(QStringLiteral("37"));
     QAccessibleInterface *hidden = QAccessible::queryAccessibleInterface(label);
     QVERIFY(hidden->state().invisible);
-    for (QAccessible::Text text :
+    for (const QAccessible::Text text :
          { QAccessible::Name, QAccessible::Value, QAccessible::Description, QAccessible::Help })
         QCOMPARE(hidden->text(text), QString());
     label->setText(QStringLiteral("42"));
@@ -258,7 +257,7 @@ void TestForm1Accessibility::entryReadsItsWholeTextAsOneRun_data()
 // run that ends short of the text leaves characters unspoken.
 void TestForm1Accessibility::entryReadsItsWholeTextAsOneRun()
 {
-    QFETCH(QString, guess);
+    QFETCH(const QString, guess);
 
     Form1 form;
     form.show();
@@ -286,7 +285,7 @@ void TestForm1Accessibility::entryReadsItsWholeTextAsOneRun()
 
 void TestForm1Accessibility::entryTakesTextFromAssistiveTechnology()
 {
-    Form1 form;
+    const Form1 form;
     QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(form.Text1);
     entry->editableTextInterface()->replaceText(0, 2, QStringLiteral("37"));
     QCOMPARE(form.Text1->text(), QStringLiteral("37"));

@@ -143,7 +143,7 @@ void TestForm1Fonts::captionsAndEntryStayWhole_data()
 
 void TestForm1Fonts::captionsAndEntryStayWhole()
 {
-    QFETCH(qreal, desktopPoints);
+    QFETCH(const qreal, desktopPoints);
 
     QFont desktopFont = m_desktopFont;
     desktopFont.setPointSizeF(desktopPoints);

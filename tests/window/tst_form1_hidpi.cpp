@@ -1,4 +1,3 @@
-#include "widgets/autosizelabel.h"
 #include "window/form1.h"
 
 #include <QLabel>
@@ -58,10 +57,10 @@ void TestForm1HiDpi::drawsTextsInsideTheirControls_data()
 // The text is drawn, and none of it is cut off by the edge of its label.
 void TestForm1HiDpi::drawsTextsInsideTheirControls()
 {
-    QFETCH(QString, name);
-    QFETCH(QColor, colour);
+    QFETCH(const QString, name);
+    QFETCH(const QColor, colour);
 
-    Form1 form;
+    const Form1 form;
     auto *label = form.findChild<QLabel *>(name);
     const QImage picture = label->grab().toImage();
     const QRect ink = pixelsOfColour(picture, colour);
@@ -73,7 +72,7 @@ void TestForm1HiDpi::drawsTextsInsideTheirControls()
 
 void TestForm1HiDpi::captionsFitTheirButtons()
 {
-    Form1 form;
+    const Form1 form;
     for (QPushButton *button : form.findChildren<QPushButton *>())
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 4,
                  qPrintable(button->objectName()));

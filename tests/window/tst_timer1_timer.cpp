@@ -1,5 +1,6 @@
 #include "fakeruntime.h"
 
+#include "runtime/runtime.h"
 #include "widgets/autosizelabel.h"
 #include "window/form1.h"
 #include "window/timer1_timer.h"
@@ -40,8 +41,8 @@ void TestTimer1Timer::ticksTwiceASecond()
     };
     const auto cameOnTime = [&] {
         const QList<qint64> between = intervals();
-        return std::any_of(between.begin(), between.end(),
-                           [](qint64 interval) { return interval >= 450 && interval <= 550; });
+        return std::ranges::any_of(
+            between, [](qint64 interval) { return interval >= 450 && interval <= 550; });
     };
     const auto seen = [&] {
         QStringList milliseconds;
@@ -52,8 +53,7 @@ void TestTimer1Timer::ticksTwiceASecond()
     };
     QTRY_VERIFY2_WITH_TIMEOUT(cameOnTime(), qPrintable(seen()), 10000);
     const QList<qint64> between = intervals();
-    QVERIFY2(std::all_of(between.begin(), between.end(),
-                         [](qint64 interval) { return interval >= 450; }),
+    QVERIFY2(std::ranges::all_of(between, [](qint64 interval) { return interval >= 450; }),
              qPrintable(seen()));
 }
 
