@@ -1,5 +1,6 @@
 #include "accessibilitybusguard.h"
 
+#include "declaredcalls.h"
 #include "devicepixels.h"
 #include "guesseditaccessible.h"
 #include "log/trefomatlog.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <cmath>
 #include <dlfcn.h>
 
 #include <algorithm>

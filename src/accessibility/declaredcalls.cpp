@@ -1,6 +1,7 @@
 #include "declaredcalls.h"
 
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace {
 

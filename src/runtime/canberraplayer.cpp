@@ -5,7 +5,6 @@
 #include <canberra.h>
 
 #include <cstdint>
-#include <dlfcn.h>
 #include <utility>
 
 namespace {

@@ -3,7 +3,6 @@
 #include "librarysymbol.h"
 #include "log/trefomatlog.h"
 
-#include <dlfcn.h>
 #include <optional>
 
 namespace {

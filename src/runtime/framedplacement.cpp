@@ -7,12 +7,16 @@
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xproto.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,12 +53,12 @@ std::vector<xcb_atom_t> supported(xcb_connection_t *connection, xcb_window_t roo
     if (!reply || reply->format != 32)
         return {};
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-    return { atoms, atoms + xcb_get_property_value_length(reply.get()) / 4 };
+    return { atoms, atoms + (xcb_get_property_value_length(reply.get()) / 4) };
 }
 
 bool lists(const std::vector<xcb_atom_t> &atoms, xcb_atom_t wanted)
 {
-    return std::find(atoms.cbegin(), atoms.cend(), wanted) != atoms.cend();
+    return std::ranges::find(atoms, wanted) != atoms.cend();
 }
 
 // Left, right, top and bottom, as the window manager writes them; none before it has.

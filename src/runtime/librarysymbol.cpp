@@ -3,6 +3,8 @@
 #include "log/trefomatlog.h"
 
 #include <algorithm>
+#include <dlfcn.h>
+#include <initializer_list>
 
 void *loadedLibrary(const char *name, std::initializer_list<const char *> functions)
 {
@@ -13,10 +15,8 @@ void *loadedLibrary(const char *name, std::initializer_list<const char *> functi
                 why ? why : "no reason given");
         return nullptr;
     }
-    const auto *const missing
-        = std::find_if(functions.begin(), functions.end(), [library](const char *function) {
-              return dlsym(library, function) == nullptr;
-          });
+    const auto *const missing = std::ranges::find_if(
+        functions, [library](const char *function) { return dlsym(library, function) == nullptr; });
     if (missing == functions.end())
         return library;
     qCDebug(lcTrefomat, "%s has no %s; what it serves is left out", name, *missing);

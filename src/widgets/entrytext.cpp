@@ -5,6 +5,9 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -370,7 +373,7 @@ void EntryText::keepLatestSteps()
 
 void EntryText::removeSelectedText()
 {
-    if (!(m_selStart < m_selEnd && m_selEnd <= m_text.size()))
+    if (m_selStart >= m_selEnd || m_selEnd > m_text.size())
         return;
     separate();
     addStep({ Kind::SetSelection, m_cursor, {}, m_selStart, m_selEnd });

@@ -1,5 +1,6 @@
 #include "guessedit.h"
 
+#include "entrytext.h"
 #include "textstretch.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 class ShownText;
 

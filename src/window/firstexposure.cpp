@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QWindow>
 
+#include <functional>
 #include <utility>
 
 FirstExposure::FirstExposure(QObject *watched, std::function<bool(const QWindow *)> counts,

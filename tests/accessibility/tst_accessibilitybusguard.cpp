@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <optional>
+#include <utility>
 
 // The guard on a bus of the test's own, at QT_SCALE_FACTOR=2, as assistive technology calls
 // the window through it: each place in the screen's pixels, each range bounded by the text,
@@ -209,6 +210,8 @@ QDBusMessage TestAccessibilityBusGuard::call(const QString &path, const QString 
 {
     QDBusMessage message = QDBusMessage::createMethodCall(QString(), path, interface, member);
     message.setArguments(arguments);
+    // init() has waited for the client before any test calls.
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
     return m_client->call(message, QDBus::BlockWithGui);
 }
 
@@ -253,9 +256,9 @@ void TestAccessibilityBusGuard::placesInTheScreensPixels_data()
 
 void TestAccessibilityBusGuard::placesInTheScreensPixels()
 {
-    QFETCH(QString, control);
-    QFETCH(uint, coordinates);
-    QFETCH(QRect, place);
+    QFETCH(const QString, control);
+    QFETCH(const uint, coordinates);
+    QFETCH(const QRect, place);
 
     QCOMPARE(qApp->devicePixelRatio(), 2.0);
 
@@ -321,9 +324,9 @@ void TestAccessibilityBusGuard::placesAnyRangeOnTheField_data()
 // Answered at once, whatever the range, and on the field where any of it is placed.
 void TestAccessibilityBusGuard::placesAnyRangeOnTheField()
 {
-    QFETCH(int, length);
-    QFETCH(int, start);
-    QFETCH(int, end);
+    QFETCH(const int, length);
+    QFETCH(const int, start);
+    QFETCH(const int, end);
 
     m_entry->setText(QString(length, u'7'));
     const QDBusMessage range
@@ -420,11 +423,11 @@ void TestAccessibilityBusGuard::refusesWhatItsObjectDoesNotDeclare_data()
 // Answered with an error, before Qt's bridge could read what did not come.
 void TestAccessibilityBusGuard::refusesWhatItsObjectDoesNotDeclare()
 {
-    QFETCH(QString, object);
-    QFETCH(QString, interface);
-    QFETCH(QString, member);
-    QFETCH(QVariantList, arguments);
-    QFETCH(QString, error);
+    QFETCH(const QString, object);
+    QFETCH(const QString, interface);
+    QFETCH(const QString, member);
+    QFETCH(const QVariantList, arguments);
+    QFETCH(const QString, error);
 
     const QDBusMessage reply = call(pathNamed(object), interface, member, arguments);
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
@@ -456,10 +459,10 @@ void TestAccessibilityBusGuard::passesOnWhatItsObjectDeclares_data()
 
 void TestAccessibilityBusGuard::passesOnWhatItsObjectDeclares()
 {
-    QFETCH(QString, object);
-    QFETCH(QString, interface);
-    QFETCH(QString, member);
-    QFETCH(QVariantList, arguments);
+    QFETCH(const QString, object);
+    QFETCH(const QString, interface);
+    QFETCH(const QString, member);
+    QFETCH(const QVariantList, arguments);
 
     const QDBusMessage reply = call(pathNamed(object), interface, member, arguments);
     QCOMPARE(reply.arguments().value(0).toString(), QStringLiteral("bridge"));
@@ -502,13 +505,13 @@ void TestAccessibilityBusGuard::findsNothingFarOff_data()
 // without an overflow on the way there.
 void TestAccessibilityBusGuard::findsNothingFarOff()
 {
-    QFETCH(QString, object);
-    QFETCH(QString, interface);
-    QFETCH(QString, member);
-    QFETCH(int, x);
-    QFETCH(int, y);
-    QFETCH(uint, coordinates);
-    QFETCH(QVariant, answer);
+    QFETCH(const QString, object);
+    QFETCH(const QString, interface);
+    QFETCH(const QString, member);
+    QFETCH(const int, x);
+    QFETCH(const int, y);
+    QFETCH(const uint, coordinates);
+    QFETCH(const QVariant, answer);
 
     const QDBusMessage reply
         = call(pathNamed(object), interface, member, { x, y, QVariant::fromValue(coordinates) });
@@ -540,7 +543,7 @@ void TestAccessibilityBusGuard::containsEveryPointOfItsExtents_data()
 // every edge, is in the object and finds it in the window; a pixel beyond each edge is not.
 void TestAccessibilityBusGuard::containsEveryPointOfItsExtents()
 {
-    QFETCH(QString, object);
+    QFETCH(const QString, object);
 
     const QString path = pathNamed(object);
     const QDBusMessage extents
@@ -597,7 +600,7 @@ void TestAccessibilityBusGuard::findsEachCharacterWhereItIsPlaced()
                                           { offset, QVariant::fromValue(OnScreen) })
                                          .arguments());
         QVERIFY(place.width() > 0);
-        const int y = place.y() + place.height() / 2;
+        const int y = place.y() + (place.height() / 2);
         for (int x = place.x(); x < place.x() + place.width(); ++x) {
             const QDBusMessage reply = call(path, Text, QStringLiteral("GetOffsetAtPoint"),
                                             { x, y, QVariant::fromValue(OnScreen) });

@@ -4,8 +4,10 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <utility>
 
 namespace {
@@ -108,15 +110,15 @@ Ink inkWhere(const QImage &face, const std::function<bool(double, double)> &part
     if (area > 0) {
         found.x = sumX / area;
         found.y = sumY / area;
-        found.across = std::sqrt(std::max(0.0, sumXX / area - found.x * found.x));
-        found.upAndDown = std::sqrt(std::max(0.0, sumYY / area - found.y * found.y));
+        found.across = std::sqrt(std::max(0.0, (sumXX / area) - (found.x * found.x)));
+        found.upAndDown = std::sqrt(std::max(0.0, (sumYY / area) - (found.y * found.y)));
     }
     return found;
 }
 
 double fromCentre(double x, double y)
 {
-    return std::hypot(x - Grid / 2, y - Grid / 2);
+    return std::hypot(x - (Grid / 2), y - (Grid / 2));
 }
 
 QString described(const Ink &ink)
@@ -260,8 +262,8 @@ void TestTrefomatIcon::holdsItsFeaturesShape_data()
 
     // Upright ovals 4 units wide and 8 high, centred 4 units either side of the middle and 4
     // above it; a stroke 2 units wide and 5 high with round ends, centred 7.5 units below it.
-    const double eye = M_PI * 2 * 4;
-    const double mouth = 2 * 3 + M_PI;
+    const double eye = std::numbers::pi * 2 * 4;
+    const double mouth = (2 * 3) + std::numbers::pi;
     for (const int size : { 16, 32, 48 }) {
         QTest::addRow("%d px left eye", size) << size << 0 << eye << 12.0 << 12.0 << 1.0 << 2.0;
         QTest::addRow("%d px right eye", size) << size << 1 << eye << 20.0 << 12.0 << 1.0 << 2.0;
@@ -274,13 +276,13 @@ void TestTrefomatIcon::holdsItsFeaturesShape_data()
 
 void TestTrefomatIcon::holdsItsFeaturesShape()
 {
-    QFETCH(int, size);
-    QFETCH(int, feature);
-    QFETCH(double, area);
-    QFETCH(double, x);
-    QFETCH(double, y);
-    QFETCH(double, across);
-    QFETCH(double, upAndDown);
+    QFETCH(const int, size);
+    QFETCH(const int, feature);
+    QFETCH(const double, area);
+    QFETCH(const double, x);
+    QFETCH(const double, y);
+    QFETCH(const double, across);
+    QFETCH(const double, upAndDown);
 
     const auto part = [feature](double px, double py) {
         if (fromCentre(px, py) >= 12)
@@ -317,17 +319,17 @@ void TestTrefomatIcon::holdsItsOutlinesShape_data()
 
 void TestTrefomatIcon::holdsItsOutlinesShape()
 {
-    QFETCH(int, size);
-    QFETCH(int, quarter);
+    QFETCH(const int, size);
+    QFETCH(const int, quarter);
 
     const double outer = 15;
     const double inner = 13.5;
-    const double area = M_PI * (outer * outer - inner * inner) / 4;
+    const double area = std::numbers::pi * (outer * outer - inner * inner) / 4;
     const double radius
         = 2.0 / 3 * (std::pow(outer, 3) - std::pow(inner, 3)) / (outer * outer - inner * inner);
     const auto inTheQuarter = [quarter](double x, double y) {
-        const double angle = std::atan2(y - Grid / 2, x - Grid / 2) + M_PI;
-        return fromCentre(x, y) >= 12 && int(angle / (M_PI / 2)) % 4 == quarter;
+        const double angle = std::atan2(y - (Grid / 2), x - (Grid / 2)) + std::numbers::pi;
+        return fromCentre(x, y) >= 12 && int(angle / (std::numbers::pi / 2)) % 4 == quarter;
     };
     const double unit = Grid / size;
     const double off = 0.25 + (size == 32 ? 0.5 : 0);

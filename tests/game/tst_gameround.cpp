@@ -238,10 +238,10 @@ void TestGameRound::blanksAreNoEmptyGuess_data()
 // the answer quotes them. Around a number they are passed over, and the number is judged.
 void TestGameRound::blanksAreNoEmptyGuess()
 {
-    QFETCH(QString, locale);
-    QFETCH(int, target);
-    QFETCH(QString, guess);
-    QFETCH(QString, answer);
+    QFETCH(const QString, locale);
+    QFETCH(const int, target);
+    QFETCH(const QString, guess);
+    QFETCH(const QString, answer);
 
     Form1 form;
     FakeRuntime runtime;

@@ -31,8 +31,8 @@ void TestTrefomatLog::saysAFallbackOnlyWhenAsked_data()
 
 void TestTrefomatLog::saysAFallbackOnlyWhenAsked()
 {
-    QFETCH(QString, rules);
-    QFETCH(QByteArray, said);
+    QFETCH(const QString, rules);
+    QFETCH(const QByteArray, said);
 
     // No logging configuration of the machine's or the user's, and a pattern of the test's.
     const QTemporaryDir noConfiguration;

@@ -1,7 +1,9 @@
 #include "runtime/desktopcontrast.h"
 #include "runtime/desktopsettings.h"
 #include "runtime/eventsound.h"
-#include "widgets/autosizelabel.h"
+// The headline is read as the QWidget it is, which needs the whole class; the include
+// cleaner counts no use of a base class's member.
+#include "widgets/autosizelabel.h" // NOLINT(misc-include-cleaner)
 #include "window/form1.h"
 
 #include <QApplication>
@@ -37,7 +39,7 @@ QString channels(const QColor &colour)
 // the window's own background and headline colour follow.
 int report(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    const QApplication app(argc, argv);
     const bool loadedBefore = canberraLoaded();
     const DesktopSettings sound("org.gnome.desktop.sound");
     std::printf("event sounds %s\n", EventSound::eventSoundsOn(sound) ? "on" : "off");
@@ -196,11 +198,11 @@ void TestDesktopSettings::followsTheDesktopsSettings_data()
 // and a sound server that is not there.
 void TestDesktopSettings::followsTheDesktopsSettings()
 {
-    QFETCH(QStringList, schemas);
-    QFETCH(QStringList, colours);
-    QFETCH(QStringList, reported);
+    QFETCH(const QStringList, schemas);
+    QFETCH(const QStringList, colours);
+    QFETCH(const QStringList, reported);
 
-    QTemporaryDir folder;
+    const QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString system = folder.filePath(QStringLiteral("system"));
     const QString home = folder.filePath(QStringLiteral("home"));
@@ -234,7 +236,7 @@ int main(int argc, char *argv[])
 {
     if (argc >= 2 && qstrcmp(argv[1], Probe) == 0)
         return report(argc, argv);
-    QCoreApplication app(argc, argv);
+    const QCoreApplication app(argc, argv);
     TestDesktopSettings test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -1,3 +1,4 @@
+#include "widgets/entrytext.h"
 #include "widgets/guessedit.h"
 
 #include <QClipboard>
@@ -277,11 +278,11 @@ void TestEntryEdits::leavesWhatQLineEditLeaves_data()
 
 void TestEntryEdits::leavesWhatQLineEditLeaves()
 {
-    QFETCH(QString, head);
-    QFETCH(QString, tail);
-    QFETCH(QString, script);
-    QFETCH(QString, way);
-    QFETCH(qsizetype, filler);
+    QFETCH(const QString, head);
+    QFETCH(const QString, tail);
+    QFETCH(const QString, script);
+    QFETCH(const QString, way);
+    QFETCH(const qsizetype, filler);
 
     QLineEdit reference;
     const Outcome expected

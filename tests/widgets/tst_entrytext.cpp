@@ -41,10 +41,10 @@ void TestEntryText::collapsesASelectionAsTheKeysHaveIt_data()
 
 void TestEntryText::collapsesASelectionAsTheKeysHaveIt()
 {
-    QFETCH(qsizetype, length);
-    QFETCH(bool, forward);
-    QFETCH(bool, collapse);
-    QFETCH(qsizetype, fromTheEnd);
+    QFETCH(const qsizetype, length);
+    QFETCH(const bool, forward);
+    QFETCH(const bool, collapse);
+    QFETCH(const qsizetype, fromTheEnd);
 
     EntryText text;
     text.setText(QString(length, u'5'));
@@ -71,7 +71,7 @@ void TestEntryText::findsWordsAcrossTheWholeText_data()
 // click in it selects it whole.
 void TestEntryText::findsWordsAcrossTheWholeText()
 {
-    QFETCH(qsizetype, digits);
+    QFETCH(const qsizetype, digits);
 
     EntryText text;
     text.setText(QStringLiteral("1 ") + QString(digits, u'7') + QStringLiteral(" 2"));
@@ -83,7 +83,7 @@ void TestEntryText::findsWordsAcrossTheWholeText()
     text.wordForward(false);
     QCOMPARE(text.cursor(), digits + 3);
 
-    text.selectWordAt(2 + digits / 2);
+    text.selectWordAt(2 + (digits / 2));
     QCOMPARE(text.selectionStart(), 2);
     QCOMPARE(text.selectionEnd(), digits + 2);
     QCOMPARE(text.selectedText(), QString(digits, u'7'));
@@ -111,6 +111,8 @@ void TestEntryText::undoesTheLastEditOfALongText()
     QCOMPARE(text.text(), pasted);
 }
 
+namespace {
+
 // A guess as a player types it in the field the game leaves the last one in: all of it
 // selected, two digits over it.
 void guess(EntryText &text, int number)
@@ -120,6 +122,8 @@ void guess(EntryText &text, int number)
     for (const QChar digit : digits)
         text.insert(digit);
 }
+
+} // namespace
 
 // The history of a round of a hundred thousand guesses holds no more steps than after a
 // thousand, and Ctrl+Z still takes back the typing of the last guess, the one before it

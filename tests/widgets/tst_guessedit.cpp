@@ -1,3 +1,4 @@
+#include "widgets/entrytext.h"
 #include "widgets/guessedit.h"
 
 #include <QClipboard>
