@@ -245,7 +245,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char *argv[], HeldStde
         // policy first set still holds: what it said the first time stands.
         HeldStderr again;
         application.reset();
-        std::copy(arguments.begin(), arguments.end(), argv);
+        std::ranges::copy(arguments, argv);
         argc = count;
         application = std::make_unique<QApplication>(argc, argv);
         again.end();

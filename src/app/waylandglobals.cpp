@@ -2,6 +2,8 @@
 
 #include "runtime/librarysymbol.h"
 
+#include <dlfcn.h>
+
 #include <cstdint>
 
 namespace {

@@ -4,7 +4,9 @@
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xproto.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>

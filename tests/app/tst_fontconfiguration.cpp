@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,8 +170,8 @@ void TestFontConfiguration::takesTheDefaultsForAFileItCannotUse_data()
 
 void TestFontConfiguration::takesTheDefaultsForAFileItCannotUse()
 {
-    QFETCH(QString, named);
-    QFETCH(QByteArray, why);
+    QFETCH(const QString, named);
+    QFETCH(const QByteArray, why);
     qputenv("FONTCONFIG_FILE", named.toUtf8());
 
     std::optional<QByteArray> said;

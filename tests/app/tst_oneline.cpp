@@ -44,18 +44,18 @@ void TestOneLine::escapesWhatWouldBreakTheLine_data()
     QTest::newRow("cut short before ASCII") << QByteArray("\xe2\x80z") << QByteArray("\\xe2\\x80z");
     QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QByteArray("\\xc0\\xaf");
     QTest::newRow("overlong three bytes")
-        << QByteArray("\xe0\x80\xaf") << QByteArray("\\xe0\\x80\\xaf");
-    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\\xed\\xa0\\x80");
+        << QByteArray("\xe0\x80\xaf") << QByteArray(R"(\xe0\x80\xaf)");
+    QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QByteArray(R"(\xed\xa0\x80)");
     QTest::newRow("past U+10FFFF")
-        << QByteArray("\xf4\x90\x80\x80") << QByteArray("\\xf4\\x90\\x80\\x80");
+        << QByteArray("\xf4\x90\x80\x80") << QByteArray(R"(\xf4\x90\x80\x80)");
     QTest::newRow("last character")
         << QByteArray("\xf4\x8f\xbf\xbd") << QByteArray("\xf4\x8f\xbf\xbd");
 }
 
 void TestOneLine::escapesWhatWouldBreakTheLine()
 {
-    QFETCH(QByteArray, given);
-    QFETCH(QByteArray, shown);
+    QFETCH(const QByteArray, given);
+    QFETCH(const QByteArray, shown);
 
     const QByteArray line = inOneLine(given);
 

@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 // Qt's scale settings as the game leaves them for Qt: each one refused where Qt could not use
 // it and bounded to 0.5 to 8 on its own, with a line for each refused or bounded, at the
@@ -146,13 +148,13 @@ void TestScaleFactor::boundsTheSettings_data()
 
 void TestScaleFactor::boundsTheSettings()
 {
-    QFETCH(QByteArray, factor);
-    QFETCH(QByteArray, screens);
-    QFETCH(QByteArray, dpi);
-    QFETCH(double, factorLeft);
-    QFETCH(QByteArray, screensLeft);
-    QFETCH(QByteArray, dpiLeft);
-    QFETCH(QByteArrayList, lines);
+    QFETCH(const QByteArray, factor);
+    QFETCH(const QByteArray, screens);
+    QFETCH(const QByteArray, dpi);
+    QFETCH(const double, factorLeft);
+    QFETCH(const QByteArray, screensLeft);
+    QFETCH(const QByteArray, dpiLeft);
+    QFETCH(const QByteArrayList, lines);
     setOrUnset(Factor, factor);
     setOrUnset(ScreenFactors, screens);
     setOrUnset(FontDpi, dpi);
@@ -218,10 +220,10 @@ void TestScaleFactor::boundsTheScreensScale_data()
 
 void TestScaleFactor::boundsTheScreensScale()
 {
-    QFETCH(QByteArray, factor);
-    QFETCH(QByteArray, screens);
-    QFETCH(double, scale);
-    QFETCH(QByteArray, said);
+    QFETCH(const QByteArray, factor);
+    QFETCH(const QByteArray, screens);
+    QFETCH(const double, scale);
+    QFETCH(const QByteArray, said);
     setOrUnset(Factor, factor);
     setOrUnset(ScreenFactors, screens);
     qunsetenv(FontDpi);
@@ -243,7 +245,7 @@ void TestScaleFactor::boundsTheScreensScale()
     application = std::make_unique<QGuiApplication>(argc, argv);
     const QScreen *made = QGuiApplication::primaryScreen();
     QVERIFY(qAbs(made->devicePixelRatio() - scale) < 1e-9 * scale);
-    QVERIFY(qAbs(made->devicePixelRatio() * made->logicalDotsPerInch() / 96 - scale)
+    QVERIFY(qAbs((made->devicePixelRatio() * made->logicalDotsPerInch() / 96) - scale)
             < 1e-9 * scale);
 }
 

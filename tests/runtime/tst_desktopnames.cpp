@@ -39,10 +39,10 @@ void TestDesktopNames::namesTheDesktopAndThoseItIsBuiltOn_data()
 
 void TestDesktopNames::namesTheDesktopAndThoseItIsBuiltOn()
 {
-    QFETCH(bool, set);
-    QFETCH(QByteArray, desktops);
-    QFETCH(bool, gnome);
-    QFETCH(bool, kde);
+    QFETCH(const bool, set);
+    QFETCH(const QByteArray, desktops);
+    QFETCH(const bool, gnome);
+    QFETCH(const bool, kde);
 
     if (set)
         qputenv("XDG_CURRENT_DESKTOP", desktops);

@@ -98,7 +98,7 @@ void TestFocusRingStyle::ringsTheControlWithTheFocus_data()
 
 void TestFocusRingStyle::ringsTheControlWithTheFocus()
 {
-    QFETCH(QString, control);
+    QFETCH(const QString, control);
 
     Form1 form;
     form.Command5->setEnabled(true);

@@ -4,11 +4,13 @@
 #include <QPalette>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 QColor grey(quint16 level)
 {
-    return QColor(QRgba64::fromRgba64(level, level, level, 0xffff));
+    return { QRgba64::fromRgba64(level, level, level, 0xffff) };
 }
 
 // Greys one step of a 16-bit channel either side of 7:1: from white, 7.00008:1 and
@@ -52,9 +54,9 @@ void TestContrast::measuresWcagsRatio_data()
 
 void TestContrast::measuresWcagsRatio()
 {
-    QFETCH(QColor, one);
-    QFETCH(QColor, other);
-    QFETCH(double, ratio);
+    QFETCH(const QColor, one);
+    QFETCH(const QColor, other);
+    QFETCH(const double, ratio);
 
     const double measured = contrastRatio(one, other);
     QVERIFY2(qAbs(measured - ratio) < 0.0005, qPrintable(QString::number(measured, 'f', 6)));
@@ -99,17 +101,17 @@ void TestContrast::asksSevenToOneOfEveryText_data()
 // A palette of black on white throughout, but for the one text and its background given.
 void TestContrast::asksSevenToOneOfEveryText()
 {
-    QFETCH(int, text);
-    QFETCH(int, background);
-    QFETCH(QColor, textColour);
-    QFETCH(QColor, backgroundColour);
-    QFETCH(bool, high);
+    QFETCH(const int, text);
+    QFETCH(const int, background);
+    QFETCH(const QColor, textColour);
+    QFETCH(const QColor, backgroundColour);
+    QFETCH(const bool, high);
 
     QPalette palette;
     for (int role = 0; role < QPalette::NColorRoles; ++role)
         palette.setColor(QPalette::ColorRole(role), Qt::black);
-    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button,
-                                      QPalette::Highlight, QPalette::ToolTipBase })
+    for (const QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button,
+                                            QPalette::Highlight, QPalette::ToolTipBase })
         palette.setColor(role, Qt::white);
     palette.setColor(QPalette::ColorRole(background), backgroundColour);
     palette.setColor(QPalette::ColorRole(text), textColour);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <utility>
+
 // Run at QT_SCALE_FACTOR 1, 1.5 and 2: whatever size the desktop's interface font has, the
 // window's controls keep theirs, and every caption and the entry's text stay whole.
 class TestForm1Fonts : public QObject
@@ -101,7 +103,7 @@ QByteArray renamed(QByteArray font, const QString &family)
         { 4, family },
         { 6, QString(family).remove(u' ') },
     };
-    QByteArray table(6 + 12 * names.size(), '\0');
+    QByteArray table(6 + (12 * names.size()), '\0');
     putBigEndian(table, 2, quint32(names.size()), 2);
     putBigEndian(table, 4, quint32(table.size()), 2);
     QByteArray strings;
@@ -111,7 +113,7 @@ QByteArray renamed(QByteArray font, const QString &family)
             text += char(c.unicode() >> 8);
             text += char(c.unicode() & 0xff);
         }
-        const qsizetype record = 6 + 12 * i;
+        const qsizetype record = 6 + (12 * i);
         putBigEndian(table, record, 3, 2);
         putBigEndian(table, record + 2, 1, 2);
         putBigEndian(table, record + 4, 0x409, 2);
@@ -124,7 +126,7 @@ QByteArray renamed(QByteArray font, const QString &family)
     font.append((4 - font.size() % 4) % 4, '\0');
     const int tables = int(bigEndian(font, 4, 2));
     for (int i = 0; i < tables; ++i) {
-        const qsizetype record = 12 + 16 * i;
+        const qsizetype record = 12 + (16 * i);
         if (font.mid(record, 4) == "name") {
             putBigEndian(font, record + 8, quint32(font.size()), 4);
             putBigEndian(font, record + 12, quint32(table.size()), 4);
@@ -213,9 +215,9 @@ void TestForm1Fonts::takesTheDesignedTypefaceWhereInstalled_data()
 // buttons in the desktop's interface font.
 void TestForm1Fonts::takesTheDesignedTypefaceWhereInstalled()
 {
-    QFETCH(QString, installed);
-    QFETCH(QString, control);
-    QFETCH(QString, family);
+    QFETCH(const QString, installed);
+    QFETCH(const QString, control);
+    QFETCH(const QString, family);
 
     int added = -1;
     if (!installed.isEmpty()) {
