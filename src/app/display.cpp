@@ -160,11 +160,12 @@ bool chooseAmong(const QByteArray &asked)
     return false;
 }
 
-// Qt's message handler is a plain function: this is where it finds the hold on what the
-// start says, which it ends where the platform fails. It is set only while the application
-// is being made.
+// Qt's message handler is a plain function, given no object of ours: this is where it finds
+// the hold on what the start says, which it ends where the platform fails. The one piece of
+// state the program keeps outside an object, it is set only while the application is made.
 HeldStderr *&heldStart()
 {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): as said above.
     static HeldStderr *held = nullptr;
     return held;
 }

@@ -49,7 +49,7 @@ bool namesCacheFolders(FcConfig *config)
 QByteArray firstFile(FcConfig *config)
 {
     FcChar8 *file = FcConfigGetFilename(config, nullptr);
-    const QByteArray path(reinterpret_cast<const char *>(file));
+    QByteArray path(reinterpret_cast<const char *>(file));
     FcStrFree(file);
     return path;
 }
@@ -77,7 +77,7 @@ std::optional<QByteArray> whyUnfit(const QByteArray &path)
 std::optional<QByteArray> whyNotLoaded(FcConfig *config)
 {
     const QByteArray path = firstFile(config);
-    if (const std::optional<QByteArray> why = whyUnfit(path))
+    if (std::optional<QByteArray> why = whyUnfit(path))
         return why;
     HeldStderr held;
     const bool loaded
@@ -147,7 +147,7 @@ std::optional<QByteArray> loadFontConfiguration()
     FcConfig *config = FcConfigCreate();
     if (!config)
         return std::nullopt;
-    const std::optional<QByteArray> said = load(config);
+    std::optional<QByteArray> said = load(config);
     if (config && namesCacheFolders(config) && FcConfigBuildFonts(config))
         FcConfigSetCurrent(config);
     else

@@ -1,5 +1,7 @@
 #include "heldstderr.h"
 
+#include "log/trefomatlog.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,6 +14,7 @@ HeldStderr::HeldStderr()
     std::fflush(stderr);
     if (held_ >= 0 && real_ >= 0 && dup2(held_, STDERR_FILENO) >= 0)
         return;
+    qCDebug(lcTrefomat) << "stderr cannot be held back; what is said goes out as it is said";
     if (held_ >= 0)
         close(held_);
     if (real_ >= 0)

@@ -25,6 +25,12 @@ SMALLEST_SCREEN_FACTOR = 0.5 if QT_VERSION < (6, 8) else 1
 # What the settings are, or the X server's Xft.dpi, the scale the window opens at, and the
 # lines on stderr, at the bounds, just inside and just outside, for each setting and together.
 REFUSED = "není kladné konečné číslo, hra běží v měřítku 1"
+# What Qt 6.8 says as it is made in the C locale; Qt 6.4 says nothing.
+C_LOCALE = [] if QT_VERSION < (6, 8) else [
+    'Detected locale "C" with character encoding "ANSI_X3.4-1968", which is not UTF-8.',
+    'Qt depends on a UTF-8 locale, and has switched to "C.UTF-8" instead.',
+    "If this causes problems, reconfigure your locale. See the locale(1) manual",
+    "for more information."]
 PAST = "mimo rozsah 0,5 až 8, hra běží v měřítku"
 CASES = [
     ({"QT_SCALE_FACTOR": "1.25"}, 1.25, []),
@@ -71,6 +77,11 @@ CASES = [
       "QT_SCALE_FACTOR_ROUNDING_POLICY": "Ceil"}, 8,
      ["QT_SCALE_FACTOR „1.05“ a QT_FONT_DPI „760“ a QT_SCALE_FACTOR_ROUNDING_POLICY „Ceil“ a "
       f"obrazovka „screen“ dávají hře měřítko 8,4, {PAST} 8"]),
+    # In the C locale, where Qt 6.8 says that it switches to C.UTF-8 as it is made: said once,
+    # though Qt is made twice.
+    ({"LC_ALL": "C", "QT_SCALE_FACTOR": "8", "QT_SCREEN_SCALE_FACTORS": "8"}, 8,
+     C_LOCALE + ["QT_SCALE_FACTOR „8“ a QT_SCREEN_SCALE_FACTORS „8“ a obrazovka „screen“ "
+                 f"dávají hře měřítko 64, {PAST} 8"]),
     # The X server's own DPI, as a desktop's settings give it.
     ({"Xft.dpi": "768"}, 8, []),
     ({"Xft.dpi": "2000"}, 8, [f"obrazovka „screen“ dává hře měřítko 20,8, {PAST} 8"]),
@@ -84,9 +95,11 @@ CASES = [
 # Qt 6.8's bridge warns of every call to an object that has gone, which the test's own walk
 # over the accessibility tree makes as the Start box goes; Qt 6.4's says nothing of them.
 GONE = re.compile(r'^qt\.accessibility\.atspi: Could not find accessible on path: "[^"]*"$')
-# Qt itself warns that the rounding policy QT_SCALE_FACTOR_ROUNDING_POLICY asks for comes too
-# late, on X and whatever the program does, and takes it all the same.
-LATE_POLICY = "setHighDpiScaleFactorRoundingPolicy must be called"
+# Qt itself warns once that the rounding policy QT_SCALE_FACTOR_ROUNDING_POLICY asks for comes
+# too late, on X and whatever the program does, and takes it all the same; once more would be
+# the game's.
+LATE_POLICY = "setHighDpiScaleFactorRoundingPolicy must be called before creating the " \
+    "QGuiApplication instance"
 
 
 def x_resources(desktop, text):
@@ -104,7 +117,7 @@ def x_resources(desktop, text):
 def window_at(desktop, settings):
     """The size of the game's window, and what the game said on stderr, with the settings,
     but for the bridge's warnings of calls the test made and Qt's of its rounding policy."""
-    env = {k: v for k, v in settings.items() if k.startswith("QT_")}
+    env = {k: v for k, v in settings.items() if k != "Xft.dpi"}
     if "Xft.dpi" in settings:
         x_resources(desktop, f"Xft.dpi:\t{settings['Xft.dpi']}\n")
     with tempfile.TemporaryFile(mode="w+") as said:
@@ -117,8 +130,9 @@ def window_at(desktop, settings):
         desktop.game.kill()
         desktop.game.wait()
         said.seek(0)
-        lines = [line for line in said.read().splitlines()
-                 if not GONE.match(line) and not line.startswith(LATE_POLICY)]
+        lines = [line for line in said.read().splitlines() if not GONE.match(line)]
+        if LATE_POLICY in lines:
+            lines.remove(LATE_POLICY)
         return (geometry.width, geometry.height), lines
 
 
@@ -135,7 +149,7 @@ try:
         if any(abs(got - round(base * scale)) > max(scale, 1) for got, base in zip(size, (width, height))):
             sys.exit(f"FAIL: at {factor} the window is {size[0]} x {size[1]}, "
                      f"not {scale} times {width} x {height}")
-        wanted = [f"trefomat: {line}" for line in lines]
+        wanted = [line if line in C_LOCALE else f"trefomat: {line}" for line in lines]
         if said != wanted:
             sys.exit(f"FAIL: at {factor} the game said {said!r}, not {wanted!r}")
         print(f"PASS: {factor}: the window is {size[0]} x {size[1]}"

@@ -37,12 +37,14 @@ void TestOneLine::escapesWhatWouldBreakTheLine_data()
     QTest::newRow("line separator") << QByteArray("a\xe2\x80\xa8z") << QByteArray("a\\u2028z");
     QTest::newRow("paragraph separator") << QByteArray("a\xe2\x80\xa9z") << QByteArray("a\\u2029z");
     QTest::newRow("right-to-left override")
+        // NOLINTNEXTLINE(misc-misleading-bidirectional): the override is what is tried.
         << QByteArray("a\xe2\x80\xaez") << QByteArray("a\\u202ez");
     QTest::newRow("stray byte") << QByteArray("a\xffz") << QByteArray("a\\xffz");
     QTest::newRow("stray continuation") << QByteArray("\x80") << QByteArray("\\x80");
     QTest::newRow("cut short") << QByteArray("a\xc5") << QByteArray("a\\xc5");
-    QTest::newRow("cut short before ASCII") << QByteArray("\xe2\x80z") << QByteArray("\\xe2\\x80z");
-    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QByteArray("\\xc0\\xaf");
+    QTest::newRow("cut short before ASCII")
+        << QByteArray("\xe2\x80z") << QByteArray(R"(\xe2\x80z)");
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QByteArray(R"(\xc0\xaf)");
     QTest::newRow("overlong three bytes")
         << QByteArray("\xe0\x80\xaf") << QByteArray(R"(\xe0\x80\xaf)");
     QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QByteArray(R"(\xed\xa0\x80)");
