@@ -23,8 +23,6 @@ private slots:
     void answersEveryGuess();
     void countsEveryAttemptUpToTheWin();
     void emptyGuessIsZero();
-    void blanksAreNoEmptyGuess_data();
-    void blanksAreNoEmptyGuess();
     void winEndsTheRoundUntilTheNextOne();
 
 private:
@@ -157,6 +155,27 @@ void TestGameRound::answersEveryGuess_data()
         << "C" << 45 << nines
         << (QStringLiteral("Číslo ") + nines + QStringLiteral(" je mimo rozsah !"));
     QTest::newRow("markup") << "C" << 45 << "<b>5</b>" << QStringLiteral("<b>5</b> není číslo !");
+    // Blanks are text: unlike the empty guess they are not read as 0, the field keeps them,
+    // and the answer quotes them. Around a number they are passed over, and the number judged.
+    QTest::newRow("one blank") << "C" << 0 << " " << QStringLiteral("  není číslo !");
+    QTest::newRow("three blanks") << "C" << 0 << "   " << QStringLiteral("    není číslo !");
+    QTest::newRow("tab") << "C" << 0 << "\t" << QStringLiteral("\t není číslo !");
+    QTest::newRow("no-break space")
+        << "cs_CZ" << 0 << "\u00A0" << QStringLiteral("\u00A0 není číslo !");
+    QTest::newRow("blanks around the target")
+        << "C" << 5 << " 5 " << QStringLiteral("Vítězství je Vaše na 1. pokus");
+    QTest::newRow("blanks around a low guess")
+        << "C" << 45 << " 5 " << QStringLiteral(" 5  to není zkuste přidat !");
+    QTest::newRow("blank before a high guess")
+        << "cs_CZ" << 45 << "   50" << QStringLiteral("   50 to není zkuste ubrat !");
+    QTest::newRow("blank after zero")
+        << "C" << 0 << "0 " << QStringLiteral("Vítězství je Vaše na 1. pokus");
+    QTest::newRow("blanks around 100")
+        << "C" << 45 << " 100 " << QStringLiteral("Číslo  100  je mimo rozsah !");
+    QTest::newRow("blank between digits")
+        << "C" << 45 << "4 5" << QStringLiteral("4 5 není číslo !");
+    QTest::newRow("blank after the sign")
+        << "C" << 45 << "- 1" << QStringLiteral("- 1 není číslo !");
 }
 
 void TestGameRound::answersEveryGuess()
@@ -177,7 +196,15 @@ void TestGameRound::answersEveryGuess()
     QCOMPARE(form.Label2->text(), QStringLiteral("1"));
     QCOMPARE(runtime.log, QStringList { QStringLiteral("beep") });
     QCOMPARE(form.Text1->text(), guess);
-    QCOMPARE(form.Command5->isEnabled(), !answer.startsWith(QStringLiteral("Vítězství")));
+    const bool won = answer.startsWith(QStringLiteral("Vítězství"));
+    QCOMPARE(form.Command5->isEnabled(), !won);
+    if (won)
+        return;
+
+    // The round goes on, the guess counted among its attempts.
+    form.Text1->setText(QString::number(target));
+    Command5_Click(form, runtime);
+    QCOMPARE(form.Hlaska1->text(), QStringLiteral("Vítězství je Vaše na 2. pokus"));
 }
 
 void TestGameRound::countsEveryAttemptUpToTheWin()
@@ -204,64 +231,6 @@ void TestGameRound::emptyGuessIsZero()
     Command5_Click(form, runtime);
     QCOMPARE(form.Text1->text(), QStringLiteral("0"));
     QCOMPARE(form.Hlaska1->text(), QStringLiteral("0 to není zkuste přidat !"));
-}
-
-void TestGameRound::blanksAreNoEmptyGuess_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<int>("target");
-    QTest::addColumn<QString>("guess");
-    QTest::addColumn<QString>("answer");
-
-    QTest::newRow("one blank") << "C" << 0 << " " << QStringLiteral("  není číslo !");
-    QTest::newRow("three blanks") << "C" << 0 << "   " << QStringLiteral("    není číslo !");
-    QTest::newRow("tab") << "C" << 0 << "\t" << QStringLiteral("\t není číslo !");
-    QTest::newRow("no-break space")
-        << "cs_CZ" << 0 << "\u00A0" << QStringLiteral("\u00A0 není číslo !");
-    QTest::newRow("blanks around the target")
-        << "C" << 5 << " 5 " << QStringLiteral("Vítězství je Vaše na 1. pokus");
-    QTest::newRow("blanks around a low guess")
-        << "C" << 45 << " 5 " << QStringLiteral(" 5  to není zkuste přidat !");
-    QTest::newRow("blank before a high guess")
-        << "cs_CZ" << 45 << "   50" << QStringLiteral("   50 to není zkuste ubrat !");
-    QTest::newRow("blank after zero")
-        << "C" << 0 << "0 " << QStringLiteral("Vítězství je Vaše na 1. pokus");
-    QTest::newRow("blanks around 100")
-        << "C" << 45 << " 100 " << QStringLiteral("Číslo  100  je mimo rozsah !");
-    QTest::newRow("blank between digits")
-        << "C" << 45 << "4 5" << QStringLiteral("4 5 není číslo !");
-    QTest::newRow("blank after the sign")
-        << "C" << 45 << "- 1" << QStringLiteral("- 1 není číslo !");
-}
-
-// Blanks are text: unlike the empty guess they are not read as 0, the field keeps them, and
-// the answer quotes them. Around a number they are passed over, and the number is judged.
-void TestGameRound::blanksAreNoEmptyGuess()
-{
-    QFETCH(const QString, locale);
-    QFETCH(const int, target);
-    QFETCH(const QString, guess);
-    QFETCH(const QString, answer);
-
-    Form1 form;
-    FakeRuntime runtime;
-    runtime.locale = QLocale(locale);
-    newRound(form, runtime, target);
-    form.Text1->setText(guess);
-    Command5_Click(form, runtime);
-    QCOMPARE(form.Hlaska1->text(), answer);
-    QCOMPARE(form.Text1->text(), guess);
-    QCOMPARE(form.Label2->text(), QStringLiteral("1"));
-    QCOMPARE(runtime.log, QStringList { QStringLiteral("beep") });
-    const bool won = answer.startsWith(QStringLiteral("Vítězství"));
-    QCOMPARE(form.Command5->isEnabled(), !won);
-    if (won)
-        return;
-
-    // The round goes on, the blanks counted among its attempts.
-    form.Text1->setText(QString::number(target));
-    Command5_Click(form, runtime);
-    QCOMPARE(form.Hlaska1->text(), QStringLiteral("Vítězství je Vaše na 2. pokus"));
 }
 
 void TestGameRound::winEndsTheRoundUntilTheNextOne()
