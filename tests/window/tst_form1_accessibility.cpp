@@ -182,7 +182,6 @@ void TestForm1Accessibility::readsTheStatusLineInAStatusBar()
 void TestForm1Accessibility::announcesEveryAnswerOnce()
 {
     Form1 form;
-    form.show();
     const QString answer = QStringLiteral("42 to není zkuste ubrat !");
     QAccessibleInterface *notification
         = notificationIn(QAccessible::queryAccessibleInterface(form.Hlaska1)->parent());
@@ -191,6 +190,10 @@ void TestForm1Accessibility::announcesEveryAnswerOnce()
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     const Announcements announcements;
 #endif
+    // A text set while the window is not yet on the screen is said by nobody, then or when
+    // the window appears.
+    form.Hlaska1->setText(QStringLiteral("0 to není zkuste přidat !"));
+    form.show();
     form.Hlaska1->setText(answer);
     form.Hlaska1->setText(answer);
 
