@@ -30,8 +30,8 @@ for feature in "Position Independent Executable" "Stack protected" "Fortify Sour
     echo "$report" | grep -q "^ $feature: yes" && continue
     # hardening-check finds the stack probes only in a function whose frame is larger than
     # a page, and the control-flow marks only where the C start-up files carry them too,
-    # which bookworm's do not. Then every part of the game must have been compiled with
-    # them, as the debugging information of the unstripped build says.
+    # which neither bookworm's nor trixie's do. Then every part of the game must have been
+    # compiled with them, as the debugging information of the unstripped build says.
     case "$feature" in
     "Stack clash protection")
         expected="unknown, no -fstack-clash-protection instructions found"
