@@ -79,16 +79,16 @@ void TestContrast::asksSevenToOneOfEveryText_data()
     const QStringList names { "window text", "entry text", "button text", "selected text" };
     for (int i = 0; i < 4; ++i) {
         const auto [text, background] = pairs[i];
-        const char *name = qPrintable(names.at(i));
-        QTest::addRow("%s at 7:1 on white", name)
+        const QByteArray name = names.at(i).toUtf8();
+        QTest::addRow("%s at 7:1 on white", name.constData())
             << int(text) << int(background) << AtSevenFromWhite << QColor(Qt::white) << true;
-        QTest::addRow("%s a step below on white", name)
+        QTest::addRow("%s a step below on white", name.constData())
             << int(text) << int(background) << BelowSevenFromWhite << QColor(Qt::white) << false;
-        QTest::addRow("%s at 7:1 on black", name)
+        QTest::addRow("%s at 7:1 on black", name.constData())
             << int(text) << int(background) << AtSevenFromBlack << QColor(Qt::black) << true;
-        QTest::addRow("%s a step below on black", name)
+        QTest::addRow("%s a step below on black", name.constData())
             << int(text) << int(background) << BelowSevenFromBlack << QColor(Qt::black) << false;
-        QTest::addRow("%s unseen", name)
+        QTest::addRow("%s unseen", name.constData())
             << int(text) << int(background) << QColor(Qt::white) << QColor(Qt::white) << false;
     }
     // Texts a player reads only now and then, or never: they decide nothing.
