@@ -276,7 +276,8 @@ void GuessEdit::showText()
     if (held.constData() != text.constData() || held.size() != text.size()) {
         const QValidator *const oneLine = validator();
         setValidator(nullptr);
-        QLineEdit::setText(text);
+        if (!editHeldText(held, text))
+            QLineEdit::setText(text);
         setValidator(oneLine);
     }
     if (text.size() <= LongText)
@@ -292,6 +293,56 @@ void GuessEdit::showText()
         m_shown = { cursor, shown().x(cursor) };
     showCaret();
     update();
+}
+
+// A short text's edit is made on QLineEdit as its own keys make it, so that assistive
+// technology is told of the characters inserted and removed where they are: a screen reader
+// echoes a typed or erased character from that, and a whole new text, as setText reports
+// it, has it read the old text out instead. The changed span lies between the part the two
+// texts begin with, which ends no later than the cursor stood before or stands after, and
+// the part they end with. False where the text is to be set whole.
+bool GuessEdit::editHeldText(const QString &held, const QString &text)
+{
+    if (isReadOnly() || echoMode() != QLineEdit::Normal || held.size() > LongText
+        || text.size() > LongText)
+        return false;
+    const qsizetype heldStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype bound
+        = std::min({ heldStart, m_text.cursor(), m_text.anchor(), held.size(), text.size() });
+    qsizetype start = 0;
+    while (start < bound && held[start] == text[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < std::min(held.size(), text.size()) - start
+           && held[held.size() - 1 - end] == text[text.size() - 1 - end])
+        ++end;
+    const qsizetype removed = held.size() - start - end;
+    const QString added = text.mid(start, text.size() - start - end);
+    removeHeld(start, removed);
+    if (!added.isEmpty())
+        QLineEdit::insert(added);
+    // QLineEdit removes a whole character by a key, which the field's text always does too;
+    // should the two ever differ, the field's text is the one set.
+    return QLineEdit::text() == text;
+}
+
+// The span QLineEdit holds removed as its own keys remove it: one character before or after
+// the cursor by Backspace or Delete, more as a selection.
+void GuessEdit::removeHeld(qsizetype start, qsizetype length)
+{
+    if (length == 0) {
+        setCursorPosition(int(start));
+        return;
+    }
+    const bool selected
+        = hasSelectedText() && selectionStart() == start && selectionLength() == length;
+    if (!selected && length == 1 && cursorPosition() == start + 1) {
+        QLineEdit::backspace();
+        return;
+    }
+    if (!selected && !(length == 1 && cursorPosition() == start))
+        QLineEdit::setSelection(int(start), int(length));
+    QLineEdit::del();
 }
 
 ShownText GuessEdit::shown() const

@@ -66,6 +66,8 @@ protected:
 private:
     bool holdsLongText() const;
     void showText();
+    bool editHeldText(const QString &held, const QString &text);
+    void removeHeld(qsizetype start, qsizetype length);
     void takeChange();
     void takePlace();
     bool editByKey(QKeyEvent *event);
