@@ -306,6 +306,8 @@ bool GuessEdit::editHeldText(const QString &held, const QString &text)
     if (isReadOnly() || echoMode() != QLineEdit::Normal || held.size() > LongText
         || text.size() > LongText)
         return false;
+    if (held == text)
+        return true;
     const qsizetype heldStart = hasSelectedText() ? selectionStart() : cursorPosition();
     const qsizetype bound
         = std::min({ heldStart, m_text.cursor(), m_text.anchor(), held.size(), text.size() });
@@ -316,33 +318,31 @@ bool GuessEdit::editHeldText(const QString &held, const QString &text)
     while (end < std::min(held.size(), text.size()) - start
            && held[held.size() - 1 - end] == text[text.size() - 1 - end])
         ++end;
-    const qsizetype removed = held.size() - start - end;
-    const QString added = text.mid(start, text.size() - start - end);
-    removeHeld(start, removed);
-    if (!added.isEmpty())
-        QLineEdit::insert(added);
+    replaceHeld(start, held.size() - start - end, text.mid(start, text.size() - start - end));
     // QLineEdit removes a whole character by a key, which the field's text always does too;
     // should the two ever differ, the field's text is the one set.
     return QLineEdit::text() == text;
 }
 
-// The span QLineEdit holds removed as its own keys remove it: one character before or after
-// the cursor by Backspace or Delete, more as a selection.
-void GuessEdit::removeHeld(qsizetype start, qsizetype length)
+// The span QLineEdit holds replaced as its own keys replace it: one character before or
+// after the cursor removed by Backspace or Delete, more as a selection, which what is typed
+// replaces in one step.
+void GuessEdit::replaceHeld(qsizetype start, qsizetype length, const QString &added)
 {
-    if (length == 0) {
-        setCursorPosition(int(start));
-        return;
-    }
     const bool selected
         = hasSelectedText() && selectionStart() == start && selectionLength() == length;
-    if (!selected && length == 1 && cursorPosition() == start + 1) {
+    if (length == 0) {
+        setCursorPosition(int(start));
+    } else if (!selected && added.isEmpty() && length == 1 && cursorPosition() == start + 1) {
         QLineEdit::backspace();
         return;
-    }
-    if (!selected && !(length == 1 && cursorPosition() == start))
+    } else if (!selected && !(added.isEmpty() && length == 1 && cursorPosition() == start)) {
         QLineEdit::setSelection(int(start), int(length));
-    QLineEdit::del();
+    }
+    if (added.isEmpty())
+        QLineEdit::del();
+    else
+        QLineEdit::insert(added);
 }
 
 ShownText GuessEdit::shown() const

@@ -67,7 +67,7 @@ private:
     bool holdsLongText() const;
     void showText();
     bool editHeldText(const QString &held, const QString &text);
-    void removeHeld(qsizetype start, qsizetype length);
+    void replaceHeld(qsizetype start, qsizetype length, const QString &added);
     void takeChange();
     void takePlace();
     bool editByKey(QKeyEvent *event);

@@ -14,7 +14,7 @@ import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 from desktopsession import ENTRY, Desktop, new_round, text_of, wait_for  # noqa: E402
 
-# Each edit: the keys that bring the cursor where it is made and the cursor's offset then,
+# Each edit: the keys, or keys pressed together, that bring the cursor where it is made and the cursor's offset then,
 # the key, the text after it and the changes told; a start of "42" with the cursor at its end.
 EDITS = [
     ("a digit typed at the end", ["End"], 2, "7", "427", [("insert", 2, "7")]),
@@ -25,6 +25,8 @@ EDITS = [
     ("Backspace of the first of two alike", ["Home", "Right"], 1, "BackSpace", "94",
      [("delete", 0, "9")]),
     ("Delete of the first of two alike", ["Home"], 0, "Delete", "4", [("delete", 0, "9")]),
+    ("a digit typed over the text selected", [("Control_L", "a")], 1, "5", "5",
+     [("delete", 0, "4"), ("insert", 0, "5")]),
 ]
 
 told = []
@@ -68,7 +70,7 @@ try:
     failures = []
     for name, keys, offset, key, text, changes in EDITS:
         for move in keys:
-            desktop.keyboard.tap(move)
+            desktop.keyboard.tap(*(move if isinstance(move, tuple) else (move,)))
         wait_for(f"the cursor at {offset} for {name}",
                  lambda: entry.queryText().caretOffset == offset)
         told_by_now()
