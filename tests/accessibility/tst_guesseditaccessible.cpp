@@ -255,7 +255,7 @@ void TestGuessEditAccessible::editsALongTextItSetAsAPastedOne_data()
 // a text set from outside.
 void TestGuessEditAccessible::editsALongTextItSetAsAPastedOne()
 {
-    QFETCH(qsizetype, length);
+    QFETCH(const qsizetype, length);
 
     Entry entry;
     const QString number(length, u'7');

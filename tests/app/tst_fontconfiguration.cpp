@@ -107,7 +107,7 @@ void TestFontConfiguration::loadsTheNamedFileWithItsRules()
     std::optional<QByteArray> said;
     QCOMPARE(stderrOf([&said] { said = loadFontConfiguration(); }), QByteArray());
 
-    QVERIFY2(!said, said->constData());
+    QVERIFY2(!said, said.value_or(QByteArray()).constData());
     QCOMPARE(qgetenv("FONTCONFIG_FILE"), named.toUtf8());
     const QStringList loaded = filesLoaded();
     QVERIFY2(loaded.contains(named), qPrintable(loaded.join(u' ')));
@@ -179,11 +179,13 @@ void TestFontConfiguration::takesTheDefaultsForAFileItCannotUse()
 
     const QStringList loaded = filesLoaded();
     if (why.isEmpty()) {
-        QVERIFY2(!said, said->constData());
+        QVERIFY2(!said, said.value_or(QByteArray()).constData());
         QVERIFY2(loaded.contains(named), qPrintable(loaded.join(u' ')));
         return;
     }
     QVERIFY(said);
+    // QVERIFY has returned where there is none.
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
     QCOMPARE(*said,
              "trefomat: FONTCONFIG_FILE „" + named.toUtf8() + "“ " + why
                  + ", hra bere výchozí nastavení fontconfigu");

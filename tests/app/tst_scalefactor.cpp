@@ -236,9 +236,11 @@ void TestScaleFactor::boundsTheScreensScale()
     const std::optional<QByteArray> line = boundScreenScale();
 
     if (said.isEmpty()) {
-        QVERIFY2(!line, line->constData());
+        QVERIFY2(!line, line.value_or(QByteArray()).constData());
     } else {
         QVERIFY(line);
+        // QVERIFY has returned where there is none.
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
         QCOMPARE(*line, "trefomat: " + QString::fromUtf8(said).arg(screen).toUtf8());
     }
     application.reset();

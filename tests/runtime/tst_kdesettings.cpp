@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using OptionalText = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalText)
 
@@ -78,9 +80,9 @@ void TestKdeSettings::readsTheUsersOverTheSystems_data()
 
 void TestKdeSettings::readsTheUsersOverTheSystems()
 {
-    QFETCH(QByteArray, user);
-    QFETCH(QByteArray, system);
-    QFETCH(OptionalText, expected);
+    QFETCH(const QByteArray, user);
+    QFETCH(const QByteArray, system);
+    QFETCH(const OptionalText, expected);
 
     if (!user.isEmpty())
         write(QStringLiteral("user/kaccessrc"), user);
@@ -114,10 +116,10 @@ void TestKdeSettings::readsAnEventsOverItsInstalledDefault_data()
 
 void TestKdeSettings::readsAnEventsOverItsInstalledDefault()
 {
-    QFETCH(QByteArray, user);
-    QFETCH(QString, installedIn);
-    QFETCH(QByteArray, installed);
-    QFETCH(OptionalText, expected);
+    QFETCH(const QByteArray, user);
+    QFETCH(const QString, installedIn);
+    QFETCH(const QByteArray, installed);
+    QFETCH(const OptionalText, expected);
 
     if (!user.isEmpty())
         write(QStringLiteral("user/plasma_workspace.notifyrc"), user);
@@ -147,9 +149,9 @@ void TestKdeSettings::readsTrueAndFalseAsPlasmaWritesThem_data()
 
 void TestKdeSettings::readsTrueAndFalseAsPlasmaWritesThem()
 {
-    QFETCH(OptionalText, setting);
-    QFETCH(bool, unset);
-    QFETCH(bool, expected);
+    QFETCH(const OptionalText, setting);
+    QFETCH(const bool, unset);
+    QFETCH(const bool, expected);
 
     QCOMPARE(kdeTrue(setting, unset), expected);
 }
