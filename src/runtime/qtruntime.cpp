@@ -120,6 +120,16 @@ QPoint centredOn(const QPoint &centre, const QSize &framed, const QRect &area)
     return { left, top };
 }
 
+// The area of the screen a widget stands on that windows may take; where Qt knows no screen,
+// the widget's own place, so that a box stays where it is.
+QRect availableArea(const QWidget *widget)
+{
+    if (const QScreen *screen = widget->screen())
+        return screen->availableGeometry();
+    qCDebug(lcTrefomat, "No screen to centre a box on; it stays where it is");
+    return widget->geometry();
+}
+
 // Owned by the window, a box is transient for it, so the window manager or compositor keeps
 // it over the window. A box is centred here, where its size is settled and before it is
 // mapped, rather than by QDialog, which guesses the frames and falls back to a fixed 10 by
@@ -158,7 +168,7 @@ protected:
             return;
         nameDesktopFileOnX(windowHandle());
         if (const QWidget *owner = parentWidget()) {
-            const QRect area = owner->screen()->availableGeometry();
+            const QRect area = availableArea(owner);
             setGeometry(QRect(centredOn(owner->geometry().center(), size(), area), size()));
             return;
         }
@@ -172,7 +182,7 @@ private:
     // their own way, the inside's alike.
     void placeAlone(const QMargins &frame)
     {
-        const QRect area = screen()->availableGeometry();
+        const QRect area = availableArea(this);
         const QPoint framed = centredOn(area.center(), size().grownBy(frame), area);
         setGeometry(QRect(framed + QPoint(frame.left(), frame.top()), size()));
     }
