@@ -382,26 +382,26 @@ Answer image(const QDBusMessage &message, QAccessibleInterface *accessible)
 // What the guard answers itself, and the arguments it reads for it.
 struct Answered
 {
-    const QString &interface;
+    const QString *interface;
     const char *member;
     const char *arguments;
 };
 
 const Answered AnsweredHere[] = {
-    { ComponentInterface, "GetExtents", "u" },
-    { ComponentInterface, "GetPosition", "u" },
-    { ComponentInterface, "GetSize", "" },
-    { ComponentInterface, "Contains", "iiu" },
-    { ComponentInterface, "GetAccessibleAtPoint", "iiu" },
-    { TextInterface, "GetCharacterExtents", "iu" },
-    { TextInterface, "GetRangeExtents", "iiu" },
-    { TextInterface, "GetOffsetAtPoint", "iiu" },
-    { TextInterface, "GetBoundedRanges", "iiiiuuu" },
-    { EditableTextInterface, "InsertText", "isi" },
-    { ValueInterface, "SetCurrentValue", "d" },
-    { ImageInterface, "GetImageExtents", "u" },
-    { ImageInterface, "GetImagePosition", "u" },
-    { ImageInterface, "GetImageSize", "" },
+    { &ComponentInterface, "GetExtents", "u" },
+    { &ComponentInterface, "GetPosition", "u" },
+    { &ComponentInterface, "GetSize", "" },
+    { &ComponentInterface, "Contains", "iiu" },
+    { &ComponentInterface, "GetAccessibleAtPoint", "iiu" },
+    { &TextInterface, "GetCharacterExtents", "iu" },
+    { &TextInterface, "GetRangeExtents", "iiu" },
+    { &TextInterface, "GetOffsetAtPoint", "iiu" },
+    { &TextInterface, "GetBoundedRanges", "iiiiuuu" },
+    { &EditableTextInterface, "InsertText", "isi" },
+    { &ValueInterface, "SetCurrentValue", "d" },
+    { &ImageInterface, "GetImageExtents", "u" },
+    { &ImageInterface, "GetImagePosition", "u" },
+    { &ImageInterface, "GetImageSize", "" },
 };
 
 // Whether the guard answers a call itself: only with the arguments it reads, whatever Qt's
@@ -410,7 +410,7 @@ bool answersHere(const QDBusMessage &message)
 {
     for (const Answered &answered : AnsweredHere) {
         if (message.interface()
-                != answered.interface || message.member() != QLatin1StringView(answered.member))
+                != *answered.interface || message.member() != QLatin1StringView(answered.member))
             continue;
         if (message.signature() == QLatin1StringView(answered.arguments))
             return true;

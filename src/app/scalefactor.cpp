@@ -235,7 +235,7 @@ std::optional<QByteArray> boundScreenScale()
     const double extreme = tooLarge ? range.largest : range.smallest;
     const QString settings = settingsSet();
     const QString screen = given((tooLarge ? largestOn : smallestOn).toUtf8());
-    const QByteArray said = settings.isEmpty()
+    QByteArray said = settings.isEmpty()
         ? line(ScreenBounded, screen, shown(extreme), shown(extreme * by))
         : line(WithScreenBounded, settings, screen, shown(extreme), shown(extreme * by));
     const double factor = factorIn(qgetenv(Factor)).value_or(1);

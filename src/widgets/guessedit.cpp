@@ -331,12 +331,14 @@ void GuessEdit::replaceHeld(qsizetype start, qsizetype length, const QString &ad
 {
     const bool selected
         = hasSelectedText() && selectionStart() == start && selectionLength() == length;
+    const bool oneRemoved = added.isEmpty() && length == 1;
+    const bool afterCursor = oneRemoved && cursorPosition() == start;
     if (length == 0) {
         setCursorPosition(int(start));
-    } else if (!selected && added.isEmpty() && length == 1 && cursorPosition() == start + 1) {
+    } else if (!selected && oneRemoved && cursorPosition() == start + 1) {
         QLineEdit::backspace();
         return;
-    } else if (!selected && !(added.isEmpty() && length == 1 && cursorPosition() == start)) {
+    } else if (!selected && !afterCursor) {
         QLineEdit::setSelection(int(start), int(length));
     }
     if (added.isEmpty())
