@@ -157,14 +157,16 @@ def mouse_rows(name, desktop, pointer, x_window, origin, field, text, failures):
     for step in range(1, 7):
         pointer.move(left + width * (0.8 - 0.1 * step), middle)
     pointer.button(False)
+    # The field offers its selection once the button is let go, after every move before it:
+    # only then is the selection the whole drag's, and not that of the moves seen so far.
+    primary = wait_for("the primary selection", lambda: subprocess.run(
+        ["xclip", "-selection", "primary", "-o"], env=desktop.env,
+        capture_output=True).stdout or None)
     wait_for("the dragged selection", lambda: text.getNSelections() == 1)
     start, end = text.getSelection(0)
     if (start, end) != (o20, o80):
         failures.append(f"{name}: a drag from {x80:.0f} to {x20:.0f} selected "
                         f"{start}..{end}, not {o20}..{o80} under the pointer")
-    primary = wait_for("the primary selection", lambda: subprocess.run(
-        ["xclip", "-selection", "primary", "-o"], env=desktop.env,
-        capture_output=True).stdout or None)
     if primary != (DIGIT * (end - start)).encode():
         failures.append(f"{name}: the drag offered {len(primary)} characters as the "
                         f"primary selection, not {end - start}")
