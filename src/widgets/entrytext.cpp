@@ -256,15 +256,30 @@ void EntryText::redo()
     }
 }
 
+// Characters put into an empty text are taken as they came, without a copy, so that a long
+// paste into an empty field is held once; all of a text taken out frees it.
+void EntryText::putIn(qsizetype position, const QString &characters)
+{
+    if (m_text.isEmpty())
+        m_text = characters;
+    else
+        m_text.insert(position, characters);
+}
+
+void EntryText::takeOut(qsizetype position, qsizetype length)
+{
+    if (position == 0 && length >= m_text.size())
+        m_text = QString();
+    else
+        m_text.remove(position, length);
+}
+
 void EntryText::undoStep(const Step &step)
 {
     const qsizetype length = step.characters.size();
     switch (step.kind) {
     case Kind::Insert:
-        if (step.position == 0 && length == m_text.size())
-            m_text = QString();
-        else
-            m_text.remove(step.position, length);
+        takeOut(step.position, length);
         m_cursor = step.position;
         break;
     case Kind::SetSelection:
@@ -276,10 +291,7 @@ void EntryText::undoStep(const Step &step)
     case Kind::RemoveSelection:
     case Kind::Delete:
     case Kind::DeleteSelection:
-        if (m_text.isEmpty())
-            m_text = step.characters;
-        else
-            m_text.insert(step.position, step.characters);
+        putIn(step.position, step.characters);
         m_cursor = step.position;
         if (step.kind == Kind::Remove || step.kind == Kind::RemoveSelection)
             m_cursor += length;
@@ -293,10 +305,7 @@ void EntryText::redoStep(const Step &step)
 {
     switch (step.kind) {
     case Kind::Insert:
-        if (m_text.isEmpty())
-            m_text = step.characters;
-        else
-            m_text.insert(step.position, step.characters);
+        putIn(step.position, step.characters);
         m_cursor = step.position + step.characters.size();
         break;
     case Kind::SetSelection:
@@ -309,7 +318,7 @@ void EntryText::redoStep(const Step &step)
     case Kind::RemoveSelection:
     case Kind::Delete:
     case Kind::DeleteSelection:
-        m_text.remove(step.position, step.characters.size());
+        takeOut(step.position, step.characters.size());
         internalDeselect();
         m_cursor = step.position;
         break;
@@ -381,10 +390,7 @@ void EntryText::removeSelectedText()
     const qsizetype length = m_selEnd - m_selStart;
     addStep({ cursorInside ? Kind::DeleteSelection : Kind::RemoveSelection, m_selStart,
               selectedText(), -1, -1 });
-    if (length == m_text.size())
-        m_text = QString();
-    else
-        m_text.remove(m_selStart, length);
+    takeOut(m_selStart, length);
     if (m_cursor > m_selStart)
         m_cursor -= std::min(m_cursor, m_selEnd) - m_selStart;
     internalDeselect();
@@ -397,10 +403,7 @@ void EntryText::internalInsert(const QString &inserted)
     if (inserted.isEmpty())
         return;
     addStep({ Kind::Insert, m_cursor, inserted, -1, -1 });
-    if (m_text.isEmpty())
-        m_text = inserted;
-    else
-        m_text.insert(m_cursor, inserted);
+    putIn(m_cursor, inserted);
     m_cursor += inserted.size();
 }
 
@@ -410,7 +413,7 @@ void EntryText::internalDelete(bool backspace, qsizetype length)
         return;
     addStep({ backspace ? Kind::Remove : Kind::Delete, m_cursor, m_text.mid(m_cursor, length), -1,
               -1 });
-    m_text.remove(m_cursor, length);
+    takeOut(m_cursor, length);
 }
 
 // The next boundary of a character cluster, found by Unicode's rules in the text around the

@@ -102,6 +102,8 @@ private:
     void internalInsert(const QString &inserted);
     void internalDelete(bool backspace, qsizetype length);
     void internalDeselect() { m_selStart = m_selEnd = 0; }
+    void putIn(qsizetype position, const QString &characters);
+    void takeOut(qsizetype position, qsizetype length);
     void undoStep(const Step &step);
     void redoStep(const Step &step);
     bool atSeparator(qsizetype position) const;
