@@ -9,6 +9,7 @@ however they came in: pasted, pasted and then typed past the limit, set through 
 technology. The real program under its own Xvfb.
 Run inside dbus-run-session. Usage: entry_mouse.py GAME
 """
+import contextlib
 import os
 import subprocess
 import sys
@@ -66,25 +67,42 @@ def caret(desktop, x_window, origin, field):
     return left + 2 + (columns[0] + columns[-1]) / 2
 
 
+def read_selection(desktop, selection):
+    return subprocess.run(["xclip", "-selection", selection, "-o"], env=desktop.env,
+                          capture_output=True).stdout
+
+
+def offered(desktop, marker):
+    """The primary selection once someone other than the marker's holder offers one."""
+    now = read_selection(desktop, "primary")
+    return now if now and now != marker else None
+
+
+@contextlib.contextmanager
+def held(desktop, selection, data):
+    """The selection held by xclip with the data until the block ends or the game takes it."""
+    with tempfile.NamedTemporaryFile("wb", delete=False) as file:
+        file.write(data)
+    holder = subprocess.Popen(["xclip", "-selection", selection, "-i", "-quiet", file.name],
+                              env=desktop.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        wait_for(f"xclip holding the {selection} selection",
+                 lambda: read_selection(desktop, selection) == data)
+        yield
+    finally:
+        holder.kill()
+        holder.wait()
+        os.unlink(file.name)
+
+
 def paste(desktop, entry, length):
     """The digits pasted with Ctrl+V from the clipboard, over all the field held."""
     text = entry.queryText()
-    with tempfile.NamedTemporaryFile("w", delete=False) as file:
-        file.write(DIGIT * length)
-    clipboard = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-quiet", file.name],
-                                 env=desktop.env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-    try:
-        wait_for("text on the clipboard", lambda: subprocess.run(
-            ["xclip", "-selection", "clipboard", "-o"], env=desktop.env,
-            capture_output=True).stdout == (DIGIT * length).encode())
+    with held(desktop, "clipboard", (DIGIT * length).encode()):
         desktop.keyboard.tap("Control_L", "a")
         desktop.keyboard.tap("Control_L", "v")
         wait_for("the paste", lambda: text.characterCount == length, seconds=60)
-    finally:
-        clipboard.kill()
-        clipboard.wait()
-        os.unlink(file.name)
 
 
 def typed_past(desktop, entry, length):
@@ -151,17 +169,20 @@ def mouse_rows(name, desktop, pointer, x_window, origin, field, text, failures):
     print(f"{name}: a character {advance} px wide; clicked at, caret drawn at, caret "
           f"offset: {carets}")
 
-    # A drag from four fifths to a fifth selects what lies between, and offers it.
-    pointer.move(left + width * 0.8, middle)
-    pointer.button(True)
-    for step in range(1, 7):
-        pointer.move(left + width * (0.8 - 0.1 * step), middle)
-    pointer.button(False)
-    # The field offers its selection once the button is let go, after every move before it:
-    # only then is the selection the whole drag's, and not that of the moves seen so far.
-    primary = wait_for("the primary selection", lambda: subprocess.run(
-        ["xclip", "-selection", "primary", "-o"], env=desktop.env,
-        capture_output=True).stdout or None)
+    # A drag from four fifths to a fifth selects what lies between, and offers it. What the
+    # field offered before, as Ctrl+A offers what it selects, is first taken off the primary
+    # selection by a marker.
+    marker = b"-"
+    with held(desktop, "primary", marker):
+        pointer.move(left + width * 0.8, middle)
+        pointer.button(True)
+        for step in range(1, 7):
+            pointer.move(left + width * (0.8 - 0.1 * step), middle)
+        pointer.button(False)
+        # The field offers its selection once the button is let go, after every move before
+        # it: only then is the selection the whole drag's, and not that of the moves seen so
+        # far.
+        primary = wait_for("the primary selection", lambda: offered(desktop, marker))
     wait_for("the dragged selection", lambda: text.getNSelections() == 1)
     start, end = text.getSelection(0)
     if (start, end) != (o20, o80):
