@@ -516,6 +516,15 @@ class Desktop:
             return None
         wait_for(f"dismissed {title} box", gone)
 
+    def quit_with_konec_hry(self, window, what, box_seconds=30, seconds=30):
+        """Presses "Konec hry" and OK on its goodbye box; fails the test unless the box came
+        within box_seconds and the game then ended with 0 within seconds."""
+        press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Konec hry"))
+        wait_for(f"Konec box within {box_seconds} s", lambda: self.box_ok("Konec"),
+                 seconds=box_seconds)
+        self.dismiss("Konec")
+        ends_with_zero(self.game, what, seconds)
+
     def _game_app(self):
         self._running(self.game, "game")
         return app_of(self.game.pid)

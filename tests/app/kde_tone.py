@@ -15,9 +15,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import pyatspi  # noqa: E402
-from desktopsession import (HEARD, Desktop, ends_with_zero, find, press,  # noqa: E402
-                            sound_of_a_guess, wait_for)
+from desktopsession import HEARD, Desktop, sound_of_a_guess  # noqa: E402
 
 game_path, mode = sys.argv[1], sys.argv[2]
 APP_ID = "org.example.Trefomat"
@@ -47,13 +45,6 @@ def check_platform(requests):
         print("PASS: on kwin_x11 the game runs on X")
 
 
-def quit_game(desktop, window):
-    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Konec hry"))
-    wait_for("Konec box", lambda: desktop.box_ok("Konec"))
-    desktop.dismiss("Konec")
-    ends_with_zero(desktop.game, "Konec hry")
-
-
 desktop = Desktop(display=mode, sound=True)
 try:
     requests = os.path.join(desktop.home, "wayland-requests.log")
@@ -64,7 +55,7 @@ try:
         sys.exit(f"FAIL: on {mode} a guess made no sound (loudest sample {loudest})")
     print(f"PASS: on {mode} with Plasma's settings as they come a guess sounded the alert: "
           f"heard {after:.2f} s after the press, loudest sample {loudest}")
-    quit_game(desktop, window)
+    desktop.quit_with_konec_hry(window, "Konec hry")
 
     # As Plasma's notification settings write the alert for applications set to no sound.
     config = desktop.env["XDG_CONFIG_HOME"]
@@ -77,6 +68,6 @@ try:
         sys.exit(f"FAIL: with Plasma's alert set to no sound a guess still sounded "
                  f"(loudest sample {loudest})")
     print(f"PASS: with Plasma's alert set to no sound a guess was silent for {SILENCE_SECONDS} s")
-    quit_game(desktop, window)
+    desktop.quit_with_konec_hry(window, "Konec hry")
 finally:
     desktop.close()

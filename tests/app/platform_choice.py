@@ -13,8 +13,7 @@ import sys
 import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import pyatspi  # noqa: E402
-from desktopsession import Desktop, ends_with_zero, find, press, wait_for  # noqa: E402
+from desktopsession import Desktop, wait_for  # noqa: E402
 
 game_path = sys.argv[1]
 
@@ -77,10 +76,7 @@ def runs_offscreen(desktop, arguments, env):
 def plays_and_ends(desktop, arguments, env=None):
     asked = " ".join([f"{k}={v}" for k, v in (env or {}).items()] + arguments)
     window = desktop.start(game_path, env, arguments)
-    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Konec hry"))
-    wait_for("Konec box", lambda: desktop.box_ok("Konec"))
-    desktop.dismiss("Konec")
-    ends_with_zero(desktop.game, f"with {asked}")
+    desktop.quit_with_konec_hry(window, f"with {asked}")
     print(f"PASS: {asked}: the game ran on X and ended with 0")
 
 

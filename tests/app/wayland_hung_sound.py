@@ -14,12 +14,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
-from desktopsession import (Desktop, ends_with_zero, find, new_round, press,  # noqa: E402
-                            text_of, wait_for)
+from desktopsession import (HEARD, Desktop, find, new_round, press, text_of,  # noqa: E402
+                            wait_for)
 
 game_path = sys.argv[1]
-# Well above what a silent stream's dither could make, well below the bell.
-HEARD = 1000
 QUESTION = "Jaké je to číslo ?"
 # Out of range, so that no guess ends the round, each answered in words of its own.
 GUESSES = [100, 101, 102, 103, 104]
@@ -47,10 +45,7 @@ def answers_at_once(window):
 
 
 def ends_with_its_goodbye(desktop, window, how):
-    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Konec hry"))
-    wait_for("Konec box within 2 s", lambda: desktop.box_ok("Konec"), seconds=2)
-    desktop.dismiss("Konec")
-    ends_with_zero(desktop.game, how, seconds=10)
+    desktop.quit_with_konec_hry(window, how, box_seconds=2, seconds=10)
     print(f"PASS: {how} the goodbye box came and the game ended with 0")
 
 

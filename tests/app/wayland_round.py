@@ -52,18 +52,6 @@ def play_to_the_win(desktop, window):
     print(f"PASS: on Wayland a round was won: {answer}")
 
 
-def quit_with_konec_hry(desktop, window):
-    press(find(window, pyatspi.ROLE_PUSH_BUTTON, "Konec hry"))
-    wait_for("Konec box", lambda: desktop.box_ok("Konec"))
-    desktop.dismiss("Konec")
-    try:
-        code = desktop.game.wait(timeout=10)
-    except Exception:
-        sys.exit("FAIL: on Wayland the game still runs after its goodbye")
-    if code != 0:
-        sys.exit(f"FAIL: on Wayland the game ended with {code}")
-
-
 desktop = Desktop(display="wayland", sound=True)
 try:
     window = desktop.start(game_path)
@@ -73,7 +61,7 @@ try:
     print(f"PASS: on Wayland a guess sounded the alert: heard {after:.2f} s after the press, "
           f"loudest sample {loudest}")
     play_to_the_win(desktop, window)
-    quit_with_konec_hry(desktop, window)
+    desktop.quit_with_konec_hry(window, "Konec hry on Wayland")
     print("PASS: on Wayland Konec hry showed the Konec box and the game ended with 0")
 
     desktop.settings("org.gnome.desktop.sound", event_sounds="false")
@@ -82,6 +70,6 @@ try:
     if loudest >= HEARD:
         sys.exit(f"FAIL: with event sounds off a guess still sounded (loudest sample {loudest})")
     print(f"PASS: with event sounds off a guess was silent for {SILENCE_SECONDS} s")
-    quit_with_konec_hry(desktop, window)
+    desktop.quit_with_konec_hry(window, "Konec hry on Wayland")
 finally:
     desktop.close()
