@@ -9,6 +9,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import gi
@@ -17,7 +18,7 @@ gi.require_version("Gio", "2.0")
 import pyatspi  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
 from Xlib import X, XK, display  # noqa: E402
-from Xlib.ext import xtest  # noqa: E402
+from Xlib.ext import record, xtest  # noqa: E402
 
 
 def wait_for(what, find, seconds=30):
@@ -330,6 +331,43 @@ class Recording:
         self.process.terminate()
         self.process.wait()
         self.file.close()
+
+
+class XRecording:
+    """What the X server records through the RECORD extension of the clients and the range
+    given, each piece the clients sent or were sent handed to got(category, data, display) on
+    a thread of its own, from the moment the recording has begun; the display is what
+    python-xlib parses the piece with."""
+
+    def __init__(self, name, clients, got, core_requests=(0, 0), delivered_events=(0, 0)):
+        self.control = display.Display(name)
+        self.data = display.Display(name)
+        self.begun = False
+        self.got = got
+        self.context = self.control.record_create_context(0, clients, [{
+            "core_requests": core_requests, "core_replies": (0, 0),
+            "ext_requests": (0, 0, 0, 0), "ext_replies": (0, 0, 0, 0),
+            "delivered_events": delivered_events, "device_events": (0, 0),
+            "errors": (0, 0), "client_started": False, "client_died": False}])
+        # The context must exist on the server before the other connection enables it.
+        self.control.sync()
+        self.thread = threading.Thread(
+            target=lambda: self.data.record_enable_context(self.context, self._got), daemon=True)
+        self.thread.start()
+        wait_for("the X recording", lambda: self.begun)
+
+    def _got(self, reply):
+        if reply.category == record.StartOfData:
+            self.begun = True
+        elif reply.category in (record.FromClient, record.FromServer):
+            self.got(reply.category, reply.data, self.data.display)
+
+    def close(self):
+        self.control.record_disable_context(self.context)
+        self.control.sync()
+        self.thread.join(10)
+        self.control.record_free_context(self.context)
+        self.control.close()
 
 
 class Keyboard:

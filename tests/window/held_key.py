@@ -10,15 +10,15 @@ Run inside dbus-run-session. Usage: held_key.py GAME
 """
 import os
 import sys
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
-from Xlib import X, display  # noqa: E402
+from Xlib import X  # noqa: E402
 from Xlib.ext import record  # noqa: E402
 from Xlib.protocol import rq  # noqa: E402
-from desktopsession import ENTRY, Desktop, new_round, text_of, wait_for  # noqa: E402
+from desktopsession import (ENTRY, Desktop, XRecording, new_round, text_of,  # noqa: E402
+                            wait_for)
 
 game_path = sys.argv[1]
 HELD_MS = 4000
@@ -31,42 +31,22 @@ class DeliveredKeys:
     RECORD extension, as (type, keycode), from the moment the recording has begun."""
 
     def __init__(self, name, window):
-        self.control = display.Display(name)
-        self.data = display.Display(name)
         self.events = []
-        self.begun = False
-        self.context = self.control.record_create_context(0, [window], [{
-            "core_requests": (0, 0), "core_replies": (0, 0),
-            "ext_requests": (0, 0, 0, 0), "ext_replies": (0, 0, 0, 0),
-            "delivered_events": (X.KeyPress, X.KeyRelease), "device_events": (0, 0),
-            "errors": (0, 0), "client_started": False, "client_died": False}])
-        # The context must exist on the server before the other connection enables it.
-        self.control.sync()
-        self.thread = threading.Thread(
-            target=lambda: self.data.record_enable_context(self.context, self._got), daemon=True)
-        self.thread.start()
-        wait_for("the recording of key events", lambda: self.begun)
+        self.recording = XRecording(name, [window], self._got,
+                                    delivered_events=(X.KeyPress, X.KeyRelease))
 
-    def _got(self, reply):
-        if reply.category == record.StartOfData:
-            self.begun = True
-        if reply.category != record.FromServer:
+    def _got(self, category, data, parsing):
+        if category != record.FromServer:
             return
-        data = reply.data
         while data:
-            event, data = rq.EventField(None).parse_binary_value(data, self.data.display, None,
-                                                                  None)
+            event, data = rq.EventField(None).parse_binary_value(data, parsing, None, None)
             self.events.append((event.type, event.detail))
 
     def count(self, kind, keycode):
         return sum(1 for event in list(self.events) if event == (kind, keycode))
 
     def close(self):
-        self.control.record_disable_context(self.context)
-        self.control.sync()
-        self.thread.join(10)
-        self.control.record_free_context(self.context)
-        self.control.close()
+        self.recording.close()
 
 
 # A quick repeat, 500 a second after 100 ms, gives Qt many chances to miscount; the window
