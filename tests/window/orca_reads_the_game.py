@@ -3,9 +3,10 @@
 Orca says logged: every answer, the same answer again, the win and a new round's question
 are spoken right after the press, once each and alone, without a role word; Orca's read
 status bar gives the latest answer, and Where Am I the focused control; the win is spoken
-before the focus move it brings about is read; the entry is read with its whole text; flat
-review finds the clock; the clock is never spoken unasked; and the role words are the
-locale's. Real key events through XTEST under the test's own Xvfb and window manager.
+once and whole, under Orca 43 before the focus move it brings about is read; the entry is
+read with its whole text; flat review finds the clock; the clock is never spoken unasked;
+and the role words are the locale's. Real key events through XTEST under the test's own
+Xvfb and window manager.
 Run inside dbus-run-session. Usage: orca_reads_the_game.py GAME LOCALE
 """
 import locale
@@ -27,6 +28,8 @@ game_path, language = sys.argv[1], sys.argv[2]
 # Of the two Orcas whose ways the test knows, 43 and 48, the one this Orca is or follows.
 ORCA = 48 if int(orca_version.split(".")[0]) >= 48 else 43
 CLOCK = re.compile(r"\b\d{1,2}:\d\d:\d\d\b")
+# What Orca says for Space as it goes down, in English and in Czech.
+SPACE_ECHO = ("space", "mezera")
 # A player who reads the Start box before dismissing it: the clock ticks meanwhile.
 READING_THE_START_BOX = 1.2
 # What Orca calls a button, the status bar and a box, in the locale the player reads in. The
@@ -190,11 +193,22 @@ def alone(text):
     return lambda line: line in (text, text + ".")
 
 
+def press_space(desktop, speech):
+    """Space on the focused button, let go once Orca has echoed it. A button acts as Space
+    is let go. Orca hears a key from the X server on a path of its own, and presents a key
+    that finds the focus moved by taking its own focus there without a word: a key let go at
+    once could reach Orca after the focus move the button brings about, and Orca would then
+    pass over that focus event."""
+    desktop.keyboard.down("space")
+    speech.wait_said("the echo of Space", lambda line: line.strip().rstrip(".") in SPACE_ECHO)
+    desktop.keyboard.up("space")
+
+
 def press_and_hear(desktop, speech, window, status, what):
     """Space on the focused button; the answer that comes of it, once Orca has said it."""
     before = status.name
     speech.mark()
-    tap(desktop, "space")
+    press_space(desktop, speech)
     answer = wait_for("the answer", lambda: status.name if status.name != before or what == "again" else None)
     speech.wait_said(f"the answer {answer!r}", lambda line: answer in line)
     return answer, check_alone(speech, answer)
@@ -243,8 +257,9 @@ try:
     desktop.launch(game_path)
     speech.wait_said("the Start box", lambda line: "Tuto hru pro Vaše potěšení vyrobil" in line)
     time.sleep(READING_THE_START_BOX)
+    # Not Return, which closes the box as it goes down, racing Orca's hearing of it.
     speech.mark()
-    tap(desktop, "Return")
+    press_space(desktop, speech)
     window = wait_for("main window", desktop._shown_window)
     said["focus at start"] = speech.wait_said("the entry", lambda line: ENTRY in line)
     status = find(window, pyatspi.ROLE_LABEL, "Jaké je to číslo ?")
@@ -270,7 +285,7 @@ try:
 
     focus_to(desktop, speech, window, "Nová hra")
     speech.mark()
-    tap(desktop, "space")
+    press_space(desktop, speech)
     speech.wait_said("the new round", lambda line: "Jaké je to číslo ?" in line)
     said["new round"] = check_alone(speech, "Jaké je to číslo ?")
     print(f"PASS: a new round is announced: {said['new round']!r}")
@@ -309,23 +324,25 @@ try:
 
     # The win disables Zkus and the focus moves to the entry, after the win is announced.
     # Orca 43 speaks the win whole, then where the focus went. Orca 48 takes focus events out
-    # of its queue before all others, the announcement that came first among them: it reads
-    # the focused entry, then speaks the win, last and whole.
+    # of its queue before all others: where both events are waiting, as they mostly are, it
+    # reads the focused entry and then speaks the win, last and whole; where it has taken
+    # the announcement before the focus event has come, the win comes first.
     wait_for("the focus in the entry", lambda: entry.getState().contains(pyatspi.STATE_FOCUSED))
-    last = ENTRY if ORCA == 43 else answer
-    speech.wait_said("the last line after the win", lambda line: last in line)
+    speech.wait_said("the win", lambda line: answer in line)
+    speech.wait_said("the entry after the win", lambda line: ENTRY in line)
+    # Time for a second win to be spoken, should it come.
     time.sleep(0.5)
     after_win = speech.new()
     win_lines = [i for i, line in enumerate(after_win) if answer in line]
     entry_lines = [i for i, line in enumerate(after_win) if ENTRY in line]
     if len(win_lines) != 1 or not entry_lines:
         sys.exit(f"FAIL: after the win Orca said {after_win}")
-    in_order = entry_lines[0] > win_lines[0] if ORCA == 43 else win_lines[0] > entry_lines[-1]
-    if not in_order:
+    if ORCA == 43 and entry_lines[0] < win_lines[0]:
         sys.exit(f"FAIL: after the win Orca {ORCA} said {after_win}")
     said["win"] = check_alone(speech, answer)
-    print(f"PASS: the win is spoken once and alone, {'before' if ORCA == 43 else 'after'} "
-          f"the focused entry: {after_win}")
+    print(f"PASS: the win is spoken once and alone, "
+          f"{'before' if win_lines[0] < entry_lines[0] else 'after'} the focused entry: "
+          f"{after_win}")
     entry_read = after_win[min(win_lines[0], entry_lines[0]):]
     whole = [line for line in entry_read if str(guess) in line and "Vítězství" not in line]
     if not whole:
@@ -334,7 +351,7 @@ try:
 
     focus_to(desktop, speech, window, "Konec hry")
     speech.mark()
-    tap(desktop, "space")
+    press_space(desktop, speech)
     wait_for("Konec box", lambda: desktop.box_ok("Konec"))
     said["box"] = speech.wait_said("the Konec box", lambda line: line.startswith(ROLE_WORDS["box"])
                                    and "Konec" in line)
