@@ -201,8 +201,7 @@ class XServer:
             self.connection.close()
         except Exception:
             pass
-        self.process.terminate()
-        self.process.wait()
+        stop(self.process)
 
 
 class Compositor:
@@ -234,9 +233,7 @@ class Compositor:
             probe.close()
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-        self.process.wait()
+        stop(self.process)
 
 
 class SoundServer:
@@ -300,9 +297,7 @@ class SoundServer:
 
     def close(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-            process.wait()
+            stop(process)
 
 
 class Recording:
@@ -328,8 +323,7 @@ class Recording:
         return os.path.getsize(self.file.name) / 2 / self.RATE
 
     def close(self):
-        self.process.terminate()
-        self.process.wait()
+        stop(self.process)
         self.file.close()
 
 
@@ -602,10 +596,10 @@ class Desktop:
         if self.game is not None and self.game.poll() is None:
             self.game.kill()
             self.game.wait()
+        # A helper that does not end when asked is killed, so that a test's end cannot hang.
         for process in (self.bus, self.window_manager):
             if process is not None:
-                process.terminate()
-                process.wait()
+                stop(process)
         if self.kwin is not None:
             self.kwin.close()
         for part in (self.sound, self.compositor, self.x):
