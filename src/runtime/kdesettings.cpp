@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
 #include <optional>
 
 namespace {
+
+// Plasma's configuration files run to some kilobytes; a file this large is none of them.
+constexpr qint64 LargestFile = qint64(1) << 20;
 
 QStringList folders(const char *variable, const QString &otherwise)
 {
@@ -21,9 +25,14 @@ QString userConfig()
     return set.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : set;
 }
 
-// The key's value in the group of one file; the last line that sets it counts.
+// The key's value in the group of one file; the last line that sets it counts. Only a
+// regular file is read: opening a FIFO would wait for a writer, and a device such as
+// /dev/zero has no end, both on the window's thread at a guess.
 std::optional<QString> readIn(const QString &path, const QString &group, const QString &key)
 {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > LargestFile)
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;

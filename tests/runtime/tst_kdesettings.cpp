@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <optional>
+#include <sys/stat.h>
 
 using OptionalText = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalText)
@@ -24,6 +25,8 @@ private slots:
     void readsAnEventsOverItsInstalledDefault();
     void readsTrueAndFalseAsPlasmaWritesThem_data();
     void readsTrueAndFalseAsPlasmaWritesThem();
+    void passesOverWhatIsNoConfigurationFile_data();
+    void passesOverWhatIsNoConfigurationFile();
 
 private:
     void write(const QString &path, const QByteArray &text);
@@ -154,6 +157,39 @@ void TestKdeSettings::readsTrueAndFalseAsPlasmaWritesThem()
     QFETCH(const bool, expected);
 
     QCOMPARE(kdeTrue(setting, unset), expected);
+}
+
+// The user's file is passed over, and the system's read, where the user's would hang the
+// game or fill its memory.
+void TestKdeSettings::passesOverWhatIsNoConfigurationFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo");
+    QTest::newRow("/dev/zero") << QStringLiteral("zero");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::newRow("1 MiB and one byte") << QStringLiteral("large");
+}
+
+void TestKdeSettings::passesOverWhatIsNoConfigurationFile()
+{
+    QFETCH(const QString, kind);
+    write(QStringLiteral("system/kaccessrc"), "[Bell]\nVisibleBell=true\n");
+    const QString user = m_folder.path() + QStringLiteral("/user/kaccessrc");
+    QDir().mkpath(QFileInfo(user).path());
+    if (kind == u"fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(user).constData(), 0600), 0);
+    } else if (kind == u"zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), user));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkpath(user));
+    } else {
+        QByteArray large("[Bell]\nVisibleBell=false\n");
+        large.append(QByteArray((1 << 20) + 1 - large.size(), '#'));
+        write(QStringLiteral("user/kaccessrc"), large);
+    }
+    QCOMPARE(kdeSetting(QStringLiteral("kaccessrc"), QStringLiteral("Bell"),
+                        QStringLiteral("VisibleBell")),
+             OptionalText(QStringLiteral("true")));
 }
 
 QTEST_GUILESS_MAIN(TestKdeSettings)
